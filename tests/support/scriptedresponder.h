@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/dialogs.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <optional>
+
+// Stands in for the real message and input boxes while it lives: records every message
+// and answers input boxes from a script, so no test ever blocks on a modal box.
+class ScriptedResponder final : public platform::DialogResponder {
+public:
+    struct Message {
+        QString text;
+        QString title;
+        platform::MessageIcon icon;
+    };
+    struct Prompt {
+        QString prompt;
+        QString title;
+        QString preset;
+    };
+
+    ScriptedResponder();
+    ~ScriptedResponder() override;
+
+    // Queues the answer of the next input box; std::nullopt presses Cancel.
+    void answer(std::optional<QString> text);
+    // Runs when an input box finds no queued answer; its return is the answer.
+    std::function<std::optional<QString>(const Prompt&)> onUnscriptedInput;
+    // Runs after each message is recorded (for instance to end an event loop).
+    std::function<void(const Message&)> onMessage;
+
+    QList<Message> messages;
+    QList<Prompt> prompts;
+
+    void message(QWidget* parent, const QString& text, const QString& title, platform::MessageIcon icon) override;
+    QString input(QWidget* parent, const QString& prompt, const QString& title, const QString& preset) override;
+
+private:
+    QList<std::optional<QString>> answers_;
+};
+
+// Calls `action` with the modal widget once one is shown (polled from the event loop).
+// Use it before the call that shows a modal dialog and blocks.
+void whenModalShown(std::function<void(QWidget*)> action, int timeoutMs = 5000);

@@ -12,6 +12,11 @@ enum class ErrorKind {
     OutOfRange = 9,
     TypeMismatch = 13,
     InvalidUseOfNull = 94,
+    // Raised by dispatch itself: an unknown member or a kind of access the member lacks,
+    // a required argument left out, more arguments than the member takes.
+    MemberNotFound = 438,
+    ArgumentNotOptional = 449,
+    WrongArgumentCount = 450,
 };
 
 class AutomationError : public std::runtime_error {
@@ -29,6 +34,9 @@ public:
         case ErrorKind::OutOfRange: return QStringLiteral("下标越界");
         case ErrorKind::TypeMismatch: return QStringLiteral("类型不匹配");
         case ErrorKind::InvalidUseOfNull: return QStringLiteral("无效使用 Null");
+        case ErrorKind::MemberNotFound: return QStringLiteral("对象不支持该属性或方法");
+        case ErrorKind::ArgumentNotOptional: return QStringLiteral("参数不可选");
+        case ErrorKind::WrongArgumentCount: return QStringLiteral("错误的参数个数或无效的属性赋值");
         }
         return {};
     }

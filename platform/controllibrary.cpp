@@ -1,0 +1,81 @@
+#include "platform/controllibrary.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace platform {
+
+ControlLibrary::ControlLibrary(const QString& fileName) : library_(fileName) {}
+
+QString ControlLibrary::besideExecutable(const QString& baseName)
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(baseName);
+}
+
+bool ControlLibrary::load()
+{
+    if (isLoaded())
+        return true;
+    if (!library_.load()) {
+        error_ = library_.errorString();
+        return false;
+    }
+    register_ = reinterpret_cast<decltype(register_)>(library_.resolve("RegisterControls"));
+    unregister_ = reinterpret_cast<decltype(unregister_)>(library_.resolve("UnregisterControls"));
+    getClassObject_ = reinterpret_cast<decltype(getClassObject_)>(library_.resolve("GetClassObject"));
+    canUnloadNow_ = reinterpret_cast<decltype(canUnloadNow_)>(library_.resolve("CanUnloadNow"));
+    if (!register_ || !unregister_ || !getClassObject_ || !canUnloadNow_) {
+        error_ = QStringLiteral("%1: not a control library").arg(library_.fileName());
+        register_ = nullptr;
+        unregister_ = nullptr;
+        getClassObject_ = nullptr;
+        canUnloadNow_ = nullptr;
+        library_.unload();
+        return false;
+    }
+    error_.clear();
+    return true;
+}
+
+bool ControlLibrary::isLoaded() const
+{
+    return register_ != nullptr;
+}
+
+QString ControlLibrary::errorString() const
+{
+    return error_;
+}
+
+bool ControlLibrary::registerControls(ControlRegistry& registry)
+{
+    return isLoaded() && register_(&registry);
+}
+
+bool ControlLibrary::unregisterControls(ControlRegistry& registry)
+{
+    return isLoaded() && unregister_(&registry);
+}
+
+ClassFactory* ControlLibrary::getClassObject(const QUuid& classId)
+{
+    return isLoaded() ? getClassObject_(&classId) : nullptr;
+}
+
+bool ControlLibrary::canUnloadNow()
+{
+    return isLoaded() && canUnloadNow_();
+}
+
+bool ControlLibrary::unload()
+{
+    if (!canUnloadNow())
+        return false;
+    register_ = nullptr;
+    unregister_ = nullptr;
+    getClassObject_ = nullptr;
+    canUnloadNow_ = nullptr;
+    return library_.unload();
+}
+
+} // namespace platform

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/controlregistry.h"
+
+#include <QLibrary>
+#include <QString>
+#include <QUuid>
+
+namespace platform {
+
+// A control library loaded by the host at run time, reached only through its exported
+// entry points.
+class ControlLibrary {
+public:
+    // `fileName` as QLibrary takes it: a path with or without the platform's prefix
+    // and suffix.
+    explicit ControlLibrary(const QString& fileName);
+
+    // The library of this base name (e.g. "tabulon") in the executable's own folder.
+    static QString besideExecutable(const QString& baseName);
+
+    // Loads the library and resolves all four entry points; false (with errorString)
+    // when the file cannot be loaded or lacks one of them.
+    bool load();
+    bool isLoaded() const;
+    QString errorString() const;
+
+    // The entry points; each requires a successful load().
+    bool registerControls(ControlRegistry& registry);
+    bool unregisterControls(ControlRegistry& registry);
+    ClassFactory* getClassObject(const QUuid& classId);
+    bool canUnloadNow();
+
+    // Unloads only when the library allows it; unregister its classes first.
+    bool unload();
+
+private:
+    QLibrary library_;
+    QString error_;
+    decltype(&::RegisterControls) register_ = nullptr;
+    decltype(&::UnregisterControls) unregister_ = nullptr;
+    decltype(&::GetClassObject) getClassObject_ = nullptr;
+    decltype(&::CanUnloadNow) canUnloadNow_ = nullptr;
+};
+
+} // namespace platform

@@ -1,0 +1,111 @@
+#include "platform/dispatch.h"
+
+namespace platform {
+
+DispatchArguments::DispatchArguments(std::vector<Variant>& args, std::size_t parameterCount)
+    : args_(args)
+{
+    if (args.size() > parameterCount)
+        throw AutomationError(ErrorKind::WrongArgumentCount);
+}
+
+bool DispatchArguments::isPresent(std::size_t i) const
+{
+    return i < args_.size() && !args_[i].isMissing();
+}
+
+const Variant& DispatchArguments::required(std::size_t i) const
+{
+    if (!isPresent(i))
+        throw AutomationError(ErrorKind::ArgumentNotOptional);
+    return args_[i];
+}
+
+Variant DispatchArguments::optional(std::size_t i, const Variant& fallback) const
+{
+    return isPresent(i) ? args_[i] : fallback;
+}
+
+std::int32_t DispatchArguments::toLong(std::size_t i) const
+{
+    return required(i).toInt32();
+}
+
+std::int32_t DispatchArguments::toLong(std::size_t i, std::int32_t fallback) const
+{
+    return isPresent(i) ? args_[i].toInt32() : fallback;
+}
+
+std::int16_t DispatchArguments::toInteger(std::size_t i) const
+{
+    return required(i).toInt16();
+}
+
+std::int16_t DispatchArguments::toInteger(std::size_t i, std::int16_t fallback) const
+{
+    return isPresent(i) ? args_[i].toInt16() : fallback;
+}
+
+bool DispatchArguments::toBoolean(std::size_t i) const
+{
+    return required(i).toBool();
+}
+
+bool DispatchArguments::toBoolean(std::size_t i, bool fallback) const
+{
+    return isPresent(i) ? args_[i].toBool() : fallback;
+}
+
+QString DispatchArguments::toText(std::size_t i) const
+{
+    return required(i).toText();
+}
+
+QString DispatchArguments::toText(std::size_t i, const QString& fallback) const
+{
+    return isPresent(i) ? args_[i].toText() : fallback;
+}
+
+Font DispatchArguments::toFont(std::size_t i) const
+{
+    return required(i).toFont();
+}
+
+PicturePtr DispatchArguments::toPicture(std::size_t i) const
+{
+    return required(i).toPicture();
+}
+
+namespace {
+
+OleColor colorOf(const Variant& v)
+{
+    if (v.type() == Variant::Long || v.type() == Variant::Integer)
+        return static_cast<OleColor>(v.toInt32());
+    // Colours with the high bit set may come as unsigned numbers (0x8000000F as 2147483663).
+    const double d = v.toDouble();
+    if (d >= 2147483647.5 && d < 4294967295.5)
+        return static_cast<OleColor>(roundToInt32(d - 4294967296.0));
+    return static_cast<OleColor>(roundToInt32(d));
+}
+
+} // namespace
+
+OleColor DispatchArguments::toColor(std::size_t i) const
+{
+    return colorOf(required(i));
+}
+
+OleColor DispatchArguments::toColor(std::size_t i, OleColor fallback) const
+{
+    return isPresent(i) ? colorOf(args_[i]) : fallback;
+}
+
+Variant& DispatchArguments::byRef(std::size_t i)
+{
+    if (!isPresent(i))
+        throw AutomationError(ErrorKind::ArgumentNotOptional);
+    return args_[i];
+}
+
+} // namespace platform

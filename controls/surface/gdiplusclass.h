@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -115,8 +116,8 @@ public:
     void DrawText(const QRect& rect, const QString& text, Qt::Alignment horizontal, platform::OleColor colour);
     // Size of one line of text in the drawing font; empty without a surface.
     QSize TextSize(const QString& text) const;
-    // The dotted focus rectangle of left..right-1 × top..bottom-1, drawn by inverting every
-    // other pixel, so drawing it twice removes it.
+    // The dotted focus rectangle: the outline of the pixels of `rect`, every other pixel
+    // inverted, so drawing it twice removes it.
     void DrawFocusRect(const QRect& rect);
     // The platform style's check-box frame, 13 × 13, with its top left corner at `topLeft`.
     void DrawCheckBox(const QPoint& topLeft, bool ticked);

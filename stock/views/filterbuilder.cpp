@@ -1,0 +1,380 @@
+#include "stock/views/filterbuilder.h"
+
+#include "platform/dialogs.h"
+#include "platform/locale.h"
+#include "stock/views/viewstate.h"
+
+#include <QComboBox>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <span>
+
+namespace stock {
+
+namespace {
+
+enum class FieldKind { Text, Number, Date };
+
+struct FieldEntry {
+    QString displayName;
+    QString expression; // what the condition compares
+    FieldKind kind;
+};
+
+std::span<const FieldEntry> fieldTable(int view)
+{
+    static const FieldEntry movements[] = {
+        {QStringLiteral("名称"), QStringLiteral("名称"), FieldKind::Text},
+        {QStringLiteral("单位"), QStringLiteral("单位"), FieldKind::Text},
+        {QStringLiteral("单价"), QStringLiteral("单价"), FieldKind::Number},
+        {QStringLiteral("入库数量"), QStringLiteral("入库数量"), FieldKind::Number},
+        {QStringLiteral("出库数量"), QStringLiteral("出库数量"), FieldKind::Number},
+        {QStringLiteral("金额"), QStringLiteral("金额"), FieldKind::Number},
+        {QStringLiteral("日期"), QStringLiteral("日期"), FieldKind::Date},
+        {QStringLiteral("货商"), QStringLiteral("货商"), FieldKind::Text},
+        {QStringLiteral("备注"), QStringLiteral("备注"), FieldKind::Text},
+    };
+    static const FieldEntry stock[] = {
+        {QStringLiteral("名称"), QStringLiteral("名称"), FieldKind::Text},
+        {QStringLiteral("单位"), QStringLiteral("单位"), FieldKind::Text},
+        {QStringLiteral("库存数量"), QStringLiteral("入库数量-出库数量"), FieldKind::Number},
+        {QStringLiteral("入库金额"), QStringLiteral("入库金额"), FieldKind::Number},
+        {QStringLiteral("出库金额"), QStringLiteral("出库金额"), FieldKind::Number},
+        {QStringLiteral("金额"), QStringLiteral("金额"), FieldKind::Number},
+    };
+    static const FieldEntry monthly[] = {
+        {QStringLiteral("年"), QStringLiteral("年"), FieldKind::Number},
+        {QStringLiteral("月"), QStringLiteral("月"), FieldKind::Number},
+        {QStringLiteral("入库金额"), QStringLiteral("入库金额"), FieldKind::Number},
+        {QStringLiteral("出库金额"), QStringLiteral("出库金额"), FieldKind::Number},
+        {QStringLiteral("金额"), QStringLiteral("金额"), FieldKind::Number},
+    };
+    switch (view) {
+    case kMovementsView:
+        return movements;
+    case kStockView:
+        return stock;
+    case kMonthlyView:
+        return monthly;
+    default:
+        return {};
+    }
+}
+
+const QStringList& operatorList()
+{
+    static const QStringList operators = {QStringLiteral("="), QStringLiteral(">"), QStringLiteral("<"),
+                                          QStringLiteral(">="), QStringLiteral("<=")};
+    return operators;
+}
+
+const QString kExact = QStringLiteral("精确");
+const QString kFuzzy = QStringLiteral("模糊");
+const QString kOr = QStringLiteral("或者");
+const QString kAnd = QStringLiteral("并且");
+const QString kBlank = QStringLiteral(" ");
+
+// Form geometry is given in twips.
+constexpr int kRowPitch = 300;
+constexpr int kRow0Top = 1320;
+constexpr int kConnector0Top = 1680; // beside the row it joins: 60 below the top of the next row
+constexpr int kComboHeight = 300;
+
+void placeTwips(QWidget* widget, int left, int top, int width, int height)
+{
+    widget->setGeometry(platform::twipsToPixels(left), platform::twipsToPixels(top),
+                        platform::twipsToPixels(width), platform::twipsToPixels(height));
+}
+
+void fillBox(QComboBox* box, const QStringList& entries)
+{
+    box->clear();
+    box->addItems(entries);
+    box->setCurrentIndex(0);
+}
+
+QPointer<Form5> keptBuilder;
+
+} // namespace
+
+bool IsAllDigits(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+int DaysInMonth(int year, int month)
+{
+    switch (month) {
+    case 1: case 3: case 5: case 7: case 8: case 10: case 12:
+        return 31;
+    case 4: case 6: case 9: case 11:
+        return 30;
+    case 2:
+        return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0 ? 29 : 28;
+    default:
+        return 0;
+    }
+}
+
+bool IsSlashDate(const QString& text)
+{
+    if (text.indexOf(u'/') != 4)
+        return false;
+    const QString yearPart = text.left(4);
+    if (!IsAllDigits(yearPart))
+        return false;
+    const QString rest = text.mid(5);
+    const qsizetype slash = rest.indexOf(u'/');
+    if (slash != 1 && slash != 2)
+        return false;
+    const QString monthPart = rest.left(slash);
+    if (!IsAllDigits(monthPart))
+        return false;
+    const int month = monthPart.toInt();
+    if (month < 1 || month > 12)
+        return false;
+    const QString dayPart = rest.mid(slash + 1);
+    if (dayPart.isEmpty() || dayPart.size() > 2 || !IsAllDigits(dayPart))
+        return false;
+    const int day = dayPart.toInt();
+    return day >= 1 && day <= DaysInMonth(yearPart.toInt(), month);
+}
+
+Form5::Form5(QWidget* parent)
+    : QDialog(parent)
+    , view_(CurrentView)
+{
+    setWindowTitle(QStringLiteral("筛选条件"));
+    setFont(QFont(QStringLiteral("宋体"), 9));
+    setFixedSize(platform::twipsToPixels(6465), platform::twipsToPixels(6780));
+
+    const auto label = [this](const QString& text, int left, int width, int height) {
+        auto* caption = new QLabel(text, this);
+        caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        placeTwips(caption, left, 840, width, height);
+    };
+    label(QStringLiteral("逻辑运算"), 120, 855, 255);
+    label(QStringLiteral("精确模糊"), 1080, 735, 375);
+    label(QStringLiteral("字段"), 2280, 495, 375);
+    label(QStringLiteral("关系运算符"), 3120, 975, 375);
+    label(QStringLiteral("值"), 4680, 375, 375);
+
+    const auto button = [this](const QString& text, int left, int width) {
+        auto* command = new QPushButton(text, this);
+        placeTwips(command, left, 6120, width, 375);
+        // No button has the default role: Enter in a value box must not close the builder.
+        command->setAutoDefault(false);
+        return command;
+    };
+    command1_ = button(QStringLiteral("取消"), 240, 1575);
+    command2_ = button(QStringLiteral("添加"), 2040, 1695);
+    command3_ = button(QStringLiteral("确定"), 4080, 1695);
+    connect(command1_, &QPushButton::clicked, this, &Form5::Command1_Click);
+    connect(command2_, &QPushButton::clicked, this, &Form5::Command2_Click);
+    connect(command3_, &QPushButton::clicked, this, &Form5::Command3_Click);
+
+    makeRow(0);
+    if (!fieldTable(view_).empty())
+        fillRow(0);
+    rows_[0].connector->hide();
+}
+
+void Form5::makeRow(int index)
+{
+    Row& row = rows_[index];
+    const int shift = index * kRowPitch;
+    row.connector = new QComboBox(this);
+    placeTwips(row.connector, 120, kConnector0Top + shift, 735, kComboHeight);
+    row.match = new QComboBox(this);
+    placeTwips(row.match, 960, kRow0Top + shift, 1095, kComboHeight);
+    row.field = new QComboBox(this);
+    placeTwips(row.field, 2040, kRow0Top + shift, 975, kComboHeight);
+    row.op = new QComboBox(this);
+    placeTwips(row.op, 3120, kRow0Top + shift, 975, kComboHeight);
+    row.value = new QLineEdit(this);
+    placeTwips(row.value, 4200, kRow0Top + shift, 1935, 270);
+    // Also when the program selects an entry, as a user's choice does.
+    connect(row.field, &QComboBox::currentIndexChanged, this, [this, index] { Combo2_Click(index); });
+}
+
+// A fresh row for the builder's view: blank field selected, blank match and operator,
+// empty value, connector on "或者".
+void Form5::fillRow(int index)
+{
+    const Row& row = rows_[index];
+    QStringList fields{kBlank};
+    for (const FieldEntry& entry : fieldTable(view_))
+        fields.append(entry.displayName);
+    fillBox(row.field, fields);
+    fillBox(row.match, {QString()});
+    fillBox(row.op, {QString()});
+    row.value->clear();
+    resetConnector(row.connector);
+}
+
+void Form5::resetConnector(QComboBox* connector)
+{
+    fillBox(connector, {kOr, kAnd});
+}
+
+const Form5::Row* Form5::row(int index) const
+{
+    return index >= 0 && index <= lastRow_ ? &rows_[index] : nullptr;
+}
+
+QComboBox* Form5::Combo5(int index) const
+{
+    const Row* r = row(index);
+    return r ? r->connector : nullptr;
+}
+
+QComboBox* Form5::Combo1(int index) const
+{
+    const Row* r = row(index);
+    return r ? r->match : nullptr;
+}
+
+QComboBox* Form5::Combo2(int index) const
+{
+    const Row* r = row(index);
+    return r ? r->field : nullptr;
+}
+
+QComboBox* Form5::Combo3(int index) const
+{
+    const Row* r = row(index);
+    return r ? r->op : nullptr;
+}
+
+QLineEdit* Form5::Text1(int index) const
+{
+    const Row* r = row(index);
+    return r ? r->value : nullptr;
+}
+
+void Form5::Combo2_Click(int index)
+{
+    const Row& row = rows_[index];
+    const int position = row.field->currentIndex();
+    const auto fields = fieldTable(view_);
+    // Refilling the field box passes through "no entry selected".
+    if (position < 0 || position > static_cast<int>(fields.size()))
+        return;
+    if (position == 0) {
+        fillBox(row.match, {QString()});
+        fillBox(row.op, {QString()});
+        row.value->clear();
+        resetConnector(row.connector);
+        row.connector->hide();
+        return;
+    }
+    if (fields[position - 1].kind == FieldKind::Text) {
+        fillBox(row.match, {kExact, kFuzzy});
+        fillBox(row.op, {QStringLiteral("=")});
+    } else {
+        fillBox(row.match, {kExact});
+        fillBox(row.op, operatorList());
+    }
+}
+
+void Form5::Command2_Click()
+{
+    if (lastRow_ == kMaxRow)
+        return;
+    const int index = lastRow_ + 1;
+    makeRow(index);
+    lastRow_ = index;
+    fillRow(index);
+    const Row& row = rows_[index];
+    row.match->show();
+    row.field->show();
+    row.op->show();
+    row.value->show();
+    row.connector->hide();
+    rows_[index - 1].connector->show();
+}
+
+void Form5::Command3_Click()
+{
+    const auto fields = fieldTable(view_);
+    if (!fields.empty()) {
+        QString condition;
+        for (int i = 0; i <= lastRow_; ++i) {
+            const Row& row = rows_[i];
+            const QString value = row.value->text();
+            const int position = row.field->currentIndex();
+            if (value.isEmpty() || position < 1)
+                continue;
+            const FieldEntry& field = fields[position - 1];
+            QString part;
+            if (!condition.isEmpty())
+                part += rows_[i - 1].connector->currentText() == kAnd ? QStringLiteral(" AND ") : QStringLiteral(" OR ");
+            part += field.expression;
+            switch (field.kind) {
+            case FieldKind::Number:
+                if (!IsAllDigits(value)) {
+                    rejectValue(i, QStringLiteral("应该是数值！"));
+                    return;
+                }
+                part += row.op->currentText() + value;
+                break;
+            case FieldKind::Date:
+                if (!IsSlashDate(value)) {
+                    rejectValue(i, QStringLiteral("应该是日期！"));
+                    return;
+                }
+                part += row.op->currentText() + u'#' + value + u'#';
+                break;
+            case FieldKind::Text: {
+                // A quote in the value must stay inside the literal.
+                const QString literal = QString(value).replace(u'\'', QStringLiteral("''"));
+                if (row.match->currentText() == kFuzzy)
+                    part += QStringLiteral(" like '%") + literal + QStringLiteral("%'");
+                else
+                    part += row.op->currentText() + u'\'' + literal + u'\'';
+                break;
+            }
+            }
+            condition += part;
+        }
+        FilterClause[view_] = condition.isEmpty() ? QString() : QStringLiteral("WHERE ") + condition;
+        ReportView = static_cast<std::int16_t>(view_);
+        FilterConfirmed = true;
+    }
+    accept();
+}
+
+void Form5::rejectValue(int index, const QString& message)
+{
+    platform::showMessage(this, message, QStringLiteral("错误提示"));
+    rows_[index].value->setFocus();
+}
+
+void Form5::Command1_Click()
+{
+    reject();
+}
+
+bool runFilterBuilder(QWidget* parent, int view)
+{
+    CurrentView = static_cast<std::int16_t>(view);
+    FilterConfirmed = false;
+    // Rows kept for another view would offer that view's fields: load afresh instead.
+    if (keptBuilder && keptBuilder->view() != view)
+        delete keptBuilder.data();
+    if (!keptBuilder)
+        keptBuilder = new Form5(parent);
+    // 确定 unloads the builder; 取消 (and closing the window) only hides it.
+    if (keptBuilder->exec() == QDialog::Accepted)
+        delete keptBuilder.data();
+    return FilterConfirmed;
+}
+
+} // namespace stock

@@ -1,0 +1,521 @@
+#include "controls/grid/tabulon.h"
+
+#include "platform/automationerror.h"
+
+#include <QScrollBar>
+#include <algorithm>
+
+using platform::AutomationError;
+using platform::ErrorKind;
+using platform::OleColor;
+using platform::Variant;
+
+namespace tabulon {
+
+namespace {
+
+// A by-reference argument as the host left it; one that cannot be read keeps `previous`
+// (the host's mistake must not end the control's own processing).
+bool readBackBool(const Variant& v, bool previous)
+{
+    try {
+        return v.toBool();
+    } catch (const AutomationError&) {
+        return previous;
+    }
+}
+
+std::int32_t readBackLong(const Variant& v, std::int32_t previous)
+{
+    try {
+        return v.toInt32();
+    } catch (const AutomationError&) {
+        return previous;
+    }
+}
+
+std::int16_t readBackInteger(const Variant& v, std::int16_t previous)
+{
+    try {
+        return v.toInt16();
+    } catch (const AutomationError&) {
+        return previous;
+    }
+}
+
+Variant nullWhenMissing(const Variant& v)
+{
+    return v.isMissing() ? Variant::null() : v;
+}
+
+} // namespace
+
+Tabulon::Tabulon(QWidget* parent) : QWidget(parent)
+{
+    hScrollBar_ = new QScrollBar(Qt::Horizontal, this);
+    vScrollBar_ = new QScrollBar(Qt::Vertical, this);
+    hScrollBar_->setRange(0, 0);
+    vScrollBar_->setRange(0, 0);
+    hScrollBar_->hide();
+    vScrollBar_->hide();
+}
+
+Tabulon::~Tabulon() = default;
+
+void Tabulon::requireCell(std::int64_t y, std::int64_t x) const
+{
+    if (!table_.contains(y, x))
+        throw AutomationError(ErrorKind::OutOfRange);
+}
+
+void Tabulon::requireRow(std::int64_t row) const
+{
+    if (!table_.containsRow(row))
+        throw AutomationError(ErrorKind::OutOfRange);
+}
+
+// --- Properties ---
+
+void Tabulon::setCollAlpha(std::int32_t value)
+{
+    collAlpha_ = value;
+    PropertyChanged(QStringLiteral("CollAlpha"));
+}
+
+void Tabulon::setHeadBackColor(OleColor value)
+{
+    headBackColor_ = value;
+    PropertyChanged(QStringLiteral("HeadBackColor"));
+}
+
+void Tabulon::setHeadBrightColor(OleColor value)
+{
+    headBrightColor_ = value;
+    PropertyChanged(QStringLiteral("HeadBrightColor"));
+}
+
+void Tabulon::setMultiSelect(bool value)
+{
+    multiSelect_ = value;
+    bandActive_ = false;
+    PropertyChanged(QStringLiteral("MultiSelect"));
+}
+
+void Tabulon::setHeadShadowColor(OleColor value)
+{
+    headShadowColor_ = value;
+    PropertyChanged(QStringLiteral("HeadShadowColor"));
+}
+
+void Tabulon::setBackPicture(const platform::PicturePtr& picture)
+{
+    backPicture_ = picture;
+    if (!picture || picture->image.isNull()) {
+        backPictureLoaded_ = false;
+        backPictureSurface_.CloseScene();
+    } else {
+        backPictureLoaded_ = backPictureSurface_.LoadImage(picture, nullptr);
+    }
+    PropertyChanged(QStringLiteral("BackPicture"));
+    Refresh();
+}
+
+void Tabulon::setBackFillStyle(std::int32_t value)
+{
+    backFillStyle_ = value;
+    PropertyChanged(QStringLiteral("BackFillStyle"));
+    Refresh();
+}
+
+void Tabulon::setBackMoveStyle(std::int32_t value)
+{
+    backMoveStyle_ = value;
+    PropertyChanged(QStringLiteral("BackMoveStyle"));
+    Refresh();
+}
+
+void Tabulon::setSmallChange(std::int32_t value)
+{
+    smallChange_ = value;
+    PropertyChanged(QStringLiteral("SmallChange"));
+}
+
+void Tabulon::setLargeChange(std::int32_t value)
+{
+    largeChange_ = value;
+    PropertyChanged(QStringLiteral("LargeChange"));
+}
+
+void Tabulon::setBackColor(OleColor value)
+{
+    backColor_ = value;
+    brushColor_ = platform::resolveOleColor(value);
+    mainSurface_.setBackColor(value);
+    PropertyChanged(QStringLiteral("BackColor"));
+}
+
+void Tabulon::setTableColor(OleColor value)
+{
+    tableColor_ = value;
+    penColor_ = platform::resolveOleColor(value);
+    PropertyChanged(QStringLiteral("TableColor"));
+}
+
+void Tabulon::setSelectItem(std::int32_t row)
+{
+    if (!rowInRange(row)) {
+        selectItem_ = 0;
+        return;
+    }
+    requireRow(row);
+    if (rowInRange(selectItem_) && table_.containsRow(selectItem_))
+        table_.setSelected(selectItem_, false);
+    table_.setSelected(row, true);
+    currentRow_ = row;
+    selectItem_ = row;
+    PropertyChanged(QStringLiteral("SelectItem"));
+}
+
+void Tabulon::setSelectCol(std::int32_t col)
+{
+    selectCol_ = col;
+    currentCol_ = col;
+    PropertyChanged(QStringLiteral("SelectCol"));
+}
+
+void Tabulon::setFont(const platform::Font& font)
+{
+    font_ = font;
+    mainSurface_.setFont(font);
+    measureRowHeight();
+    PropertyChanged(QStringLiteral("Font"));
+}
+
+void Tabulon::measureRowHeight()
+{
+    rowHeight_ = mainSurface_.GetTextHeight(QStringLiteral("国"), false) + 6;
+}
+
+void Tabulon::setForeColor(OleColor value)
+{
+    foreColor_ = value;
+    PropertyChanged(QStringLiteral("ForeColor"));
+}
+
+void Tabulon::setForeColorHead(OleColor value)
+{
+    foreColorHead_ = value;
+    PropertyChanged(QStringLiteral("ForeColorHead"));
+}
+
+void Tabulon::setEdit(bool value)
+{
+    edit_ = value;
+    PropertyChanged(QStringLiteral("Edit"));
+}
+
+void Tabulon::setFontSelect(const platform::Font& font)
+{
+    fontSelect_ = font;
+    PropertyChanged(QStringLiteral("FontSelect"));
+}
+
+void Tabulon::setBackColorSelect(OleColor value)
+{
+    backColorSelect_ = value;
+    PropertyChanged(QStringLiteral("BackColorSelect"));
+}
+
+void Tabulon::setForeColorSelect(OleColor value)
+{
+    foreColorSelect_ = value;
+    PropertyChanged(QStringLiteral("ForeColorSelect"));
+}
+
+void Tabulon::setPictureHead(const platform::PicturePtr& picture)
+{
+    // Taken into use when the settings are next loaded.
+    pictureHead_ = picture;
+    PropertyChanged(QStringLiteral("PictureHead"));
+}
+
+void Tabulon::setCheck(bool value)
+{
+    check_ = value;
+    PropertyChanged(QStringLiteral("Check"));
+    Refresh();
+}
+
+void Tabulon::resizeTables(std::int32_t rows, std::int32_t cols)
+{
+    if (rows > 0 && cols > 0)
+        table_.resize(rows, cols);
+}
+
+void Tabulon::setRows(std::int32_t rows)
+{
+    // A table that cannot be allocated is refused before anything changes.
+    resizeTables(rows, cols_);
+    rows_ = rows;
+    PropertyChanged(QStringLiteral("Rows"));
+}
+
+void Tabulon::setCols(std::int32_t cols)
+{
+    resizeTables(rows_, cols);
+    cols_ = cols;
+    PropertyChanged(QStringLiteral("Cols"));
+}
+
+// --- Methods ---
+
+void Tabulon::Clear()
+{
+    table_.clear();
+    rows_ = 0;
+    cols_ = 0;
+}
+
+bool Tabulon::SetSelect(std::int32_t index, bool sState)
+{
+    if (!rowInRange(index))
+        return false;
+    requireRow(index);
+    table_.setSelected(index, sState);
+    return true;
+}
+
+bool Tabulon::SetRowToHead(std::int32_t index, bool hState)
+{
+    if (!rowInRange(index))
+        return false;
+    requireRow(index);
+    table_.setHeadRow(index, hState);
+    return true;
+}
+
+bool Tabulon::UniteRC(std::int32_t y, std::int32_t x, std::int32_t rowUniteCount, std::int32_t colUniteCount)
+{
+    if (!inRange(y, x))
+        return false;
+    requireCell(y, x);
+    const std::int64_t rowCount = rowUniteCount;
+    const std::int64_t colCount = colUniteCount;
+    // The block's cells outside the grid are not marked; reaching past the edge is
+    // reported once the cells inside carry their marks.
+    bool pastEdge = false;
+    const auto inside = [&](std::int64_t row, std::int64_t col) {
+        if (table_.contains(row, col))
+            return true;
+        pastEdge = true;
+        return false;
+    };
+    // Only the part of a block inside the grid is visited, whatever its counts.
+    const std::int64_t lastRow = std::min<std::int64_t>(y + rowCount - 1, rows_ + std::int64_t{1});
+    const std::int64_t lastCol = std::min<std::int64_t>(x + colCount - 1, cols_ + std::int64_t{1});
+    const auto markColumns = [&](std::int64_t row, bool anchorRow) {
+        for (std::int64_t col = x; col <= lastCol; ++col) {
+            if (!inside(row, col))
+                continue;
+            const auto r = static_cast<std::int32_t>(row);
+            const auto c = static_cast<std::int32_t>(col);
+            table_.setColMerged(r, c, true);
+            table_.setColSpan(r, c, anchorRow && col == x ? colUniteCount : 0);
+            if (!anchorRow) {
+                table_.setRowSpan(r, c, 0);
+                table_.setRowMerged(r, c, true);
+            }
+        }
+    };
+
+    if (rowCount > 1) {
+        table_.setRowSpan(y, x, rowUniteCount);
+        table_.setRowMerged(y, x, true);
+        if (colCount > 1)
+            markColumns(y, true);
+        for (std::int64_t row = y + 1; row <= lastRow; ++row) {
+            if (inside(row, x)) {
+                table_.setRowSpan(static_cast<std::int32_t>(row), x, 0);
+                table_.setRowMerged(static_cast<std::int32_t>(row), x, true);
+            }
+            if (colCount > 1)
+                markColumns(row, false);
+        }
+    } else if (colCount > 1) {
+        markColumns(y, true);
+    }
+    if (pastEdge)
+        throw AutomationError(ErrorKind::OutOfRange);
+    return false;
+}
+
+bool Tabulon::SetValue(std::int32_t y, std::int32_t x, const Variant& newValue, const QString& newCaption)
+{
+    if (!inRange(y, x))
+        return false;
+    requireCell(y, x);
+    table_.setValue(y, x, newValue, newCaption);
+    return true;
+}
+
+Variant Tabulon::GetValue(std::int32_t y, std::int32_t x) const
+{
+    if (!inRange(y, x))
+        return Variant::null();
+    requireCell(y, x);
+    return table_.value(y, x);
+}
+
+bool Tabulon::GetSelect(std::int32_t nRow) const
+{
+    if (!rowInRange(nRow))
+        return false;
+    requireRow(nRow);
+    return table_.isSelected(nRow);
+}
+
+bool Tabulon::GetCheckState(std::int32_t nRow) const
+{
+    if (!rowInRange(nRow))
+        return false;
+    requireRow(nRow);
+    return table_.isChecked(nRow);
+}
+
+bool Tabulon::SetCheckState(std::int32_t nRow, bool newState)
+{
+    if (rowInRange(nRow)) {
+        requireRow(nRow);
+        table_.setChecked(nRow, newState);
+    }
+    return false;
+}
+
+bool Tabulon::SetStyle(std::int32_t x, std::int32_t nWidth, std::int32_t nAlignment, std::int32_t nStyle, bool nVisible,
+                       std::int32_t nType, const Variant& nTypeP2, const Variant& nTypeP3, const Variant& nTypeP4)
+{
+    if (x < 1 || x > cols_)
+        return false;
+    // The attributes live with row 1, which only a table has.
+    requireCell(1, x);
+    TabulonColumn& column = table_.column(x);
+    column.width = nWidth;
+    column.alignment = nAlignment;
+    column.style = nStyle;
+    column.visible = nVisible;
+    column.editType = nType;
+    column.typeP2 = nullWhenMissing(nTypeP2);
+    column.typeP3 = nullWhenMissing(nTypeP3);
+    column.typeP4 = nullWhenMissing(nTypeP4);
+    return false;
+}
+
+bool Tabulon::SetFont(std::int32_t y, std::int32_t x, const platform::Font& newFont, std::int32_t newFontColor,
+                      std::int32_t newBackColor)
+{
+    if (!inRange(y, x))
+        return false;
+    requireCell(y, x);
+    table_.setCellFormat(y, x, TabulonCellFormat{newFont, newFontColor, newBackColor});
+    return true;
+}
+
+// --- Events ---
+
+bool Tabulon::raiseComboClick(std::int32_t row, std::int32_t col, const Variant& newSelect)
+{
+    std::vector<Variant> args{Variant(row), Variant(col), newSelect, Variant(false)};
+    RaiseEvent(eventid::ComboClick, args);
+    return readBackBool(args[3], false);
+}
+
+void Tabulon::raiseEditComboBox(std::int32_t row, std::int32_t col, QStringList& newList)
+{
+    std::vector<Variant> args{Variant(row), Variant(col), Variant(newList)};
+    RaiseEvent(eventid::EditComboBox, args);
+    try {
+        newList = args[2].toStringList();
+    } catch (const AutomationError&) {
+        // Not a list of texts: the list stays as it was given.
+    }
+}
+
+void Tabulon::raiseSelectChange(std::int32_t row, std::int32_t col)
+{
+    std::vector<Variant> args{Variant(row), Variant(col)};
+    RaiseEvent(eventid::SelectChange, args);
+}
+
+bool Tabulon::raiseRowChange(std::int32_t newRow)
+{
+    std::vector<Variant> args{Variant(newRow), Variant(false)};
+    RaiseEvent(eventid::RowChange, args);
+    return readBackBool(args[1], false);
+}
+
+void Tabulon::raiseEditOver(std::int32_t row, std::int32_t col, const Variant& newValue)
+{
+    std::vector<Variant> args{Variant(row), Variant(col), newValue};
+    RaiseEvent(eventid::EditOver, args);
+}
+
+void Tabulon::raiseButtonClick(std::int32_t row, std::int32_t col, Variant& returnValue)
+{
+    std::vector<Variant> args{Variant(row), Variant(col), returnValue};
+    RaiseEvent(eventid::ButtonClick, args);
+    returnValue = args[2];
+}
+
+void Tabulon::raiseDblClick(std::int32_t row, std::int32_t col)
+{
+    std::vector<Variant> args{Variant(row), Variant(col)};
+    RaiseEvent(eventid::DblClick, args);
+}
+
+void Tabulon::raiseOLEStartDrag(Variant& data, std::int32_t& allowedEffects)
+{
+    std::vector<Variant> args{data, Variant(allowedEffects)};
+    RaiseEvent(eventid::OLEStartDrag, args);
+    data = args[0];
+    allowedEffects = readBackLong(args[1], allowedEffects);
+}
+
+void Tabulon::raiseOLESetData(Variant& data, std::int16_t& dataFormat)
+{
+    std::vector<Variant> args{data, Variant(dataFormat)};
+    RaiseEvent(eventid::OLESetData, args);
+    data = args[0];
+    dataFormat = readBackInteger(args[1], dataFormat);
+}
+
+void Tabulon::raiseOLEDragDrop(Variant& data, std::int32_t& effect, std::int16_t& button, std::int16_t& shift,
+                               std::int32_t col, std::int32_t row)
+{
+    std::vector<Variant> args{data, Variant(effect), Variant(button), Variant(shift), Variant(col), Variant(row)};
+    RaiseEvent(eventid::OLEDragDrop, args);
+    data = args[0];
+    effect = readBackLong(args[1], effect);
+    button = readBackInteger(args[2], button);
+    shift = readBackInteger(args[3], shift);
+}
+
+void Tabulon::raiseOLEDragOver(Variant& data, std::int32_t& effect, std::int16_t& button, std::int16_t& shift,
+                               std::int32_t col, std::int32_t row, std::int16_t& state)
+{
+    std::vector<Variant> args{data,        Variant(effect), Variant(button), Variant(shift),
+                              Variant(col), Variant(row),    Variant(state)};
+    RaiseEvent(eventid::OLEDragOver, args);
+    data = args[0];
+    effect = readBackLong(args[1], effect);
+    button = readBackInteger(args[2], button);
+    shift = readBackInteger(args[3], shift);
+    state = readBackInteger(args[6], state);
+}
+
+void Tabulon::raiseShowMenu(std::int32_t x, std::int32_t y)
+{
+    std::vector<Variant> args{Variant(x), Variant(y)};
+    RaiseEvent(eventid::ShowMenu, args);
+}
+
+} // namespace tabulon

@@ -1,0 +1,67 @@
+#include "controls/grid/tabulon.h"
+
+#include <QScrollBar>
+#include <algorithm>
+
+namespace tabulon {
+
+namespace {
+
+// The new position of a bar for a scroll request code: lines and pages move by `line`
+// and `page`, the thumb code (low 16 bits 5) carries the position in the high 16 bits.
+std::int64_t requestedPosition(const QScrollBar* bar, std::int32_t request, std::int64_t line, std::int64_t page)
+{
+    const std::int64_t position = bar->value();
+    const std::int64_t minimum = bar->minimum();
+    const std::int64_t maximum = bar->maximum();
+    switch (request) {
+    case 0: return std::max(position - line, minimum);
+    case 1: return std::min(position + line, maximum);
+    case 2: return std::max(position - page, minimum);
+    case 3: return std::min(position + page, maximum);
+    default: break;
+    }
+    const auto code = static_cast<std::uint32_t>(request);
+    if ((code & 0xffffu) == 5)
+        return code >> 16;
+    return position;
+}
+
+} // namespace
+
+void Tabulon::VScrollMove(std::int32_t newValue, std::int32_t moveCount)
+{
+    Q_UNUSED(moveCount);
+    // The bar keeps the position inside its range, so painting never reaches past the
+    // last row.
+    vScrollBar_->setValue(static_cast<int>(std::clamp<std::int64_t>(
+        requestedPosition(vScrollBar_, newValue, smallChange_, largeChange_), vScrollBar_->minimum(),
+        vScrollBar_->maximum())));
+    vScrollPos_ = vScrollBar_->value();
+    Refresh();
+}
+
+void Tabulon::HScrollMove(std::int32_t newValue, std::int32_t moveCount)
+{
+    Q_UNUSED(moveCount);
+    hScrollBar_->setValue(static_cast<int>(std::clamp<std::int64_t>(
+        requestedPosition(hScrollBar_, newValue, std::int64_t{smallChange_} + 9, std::int64_t{largeChange_} + 10),
+        hScrollBar_->minimum(), hScrollBar_->maximum())));
+    hScrollPos_ = hScrollBar_->value();
+    Refresh();
+}
+
+void Tabulon::ShowSelect()
+{
+    const std::int64_t first = vScrollPos_;
+    const std::int64_t last = first + visibleRows_;
+    if (first < currentRow_ && currentRow_ <= last)
+        return;
+    const std::int64_t wanted = currentRow_ > last ? std::int64_t{currentRow_} - visibleRows_ : std::int64_t{currentRow_} - 1;
+    vScrollBar_->setValue(static_cast<int>(
+        std::clamp<std::int64_t>(wanted, vScrollBar_->minimum(), vScrollBar_->maximum())));
+    vScrollPos_ = vScrollBar_->value();
+    Refresh();
+}
+
+} // namespace tabulon

@@ -14,6 +14,9 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tabulon {
 
@@ -68,7 +71,8 @@ Qt::PenStyle penStyle(int lineStyle)
     }
 }
 
-// src × a / 255 + dst × (255 − a) / 255 per channel, rounded; two channels per multiply.
+// src × a / 255 + dst × (255 − a) / 255 per channel, rounded: with t the sum of the two
+// products, (t + t / 256 + 128) / 256. Two channels per multiply.
 inline QRgb blendPixel(QRgb src, QRgb dst, unsigned a)
 {
     const unsigned b = 255 - a;
@@ -77,6 +81,34 @@ inline QRgb blendPixel(QRgb src, QRgb dst, unsigned a)
     unsigned green = ((src >> 8) & 0xFFu) * a + ((dst >> 8) & 0xFFu) * b;
     green = ((green + (green >> 8) + 0x80u) >> 8) & 0xFFu;
     return kOpaque | redBlue | (green << 8);
+}
+
+// The same sums, eight channels at a time where the processor offers it: a full-screen
+// translucent fill is the largest single cost of the grid's painting.
+void blendRow(QRgb* dst, const QRgb* src, int count, unsigned a)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i srcWeight = _mm_set1_epi16(static_cast<short>(a));
+    const __m128i dstWeight = _mm_set1_epi16(static_cast<short>(255 - a));
+    const __m128i half = _mm_set1_epi16(0x80);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
+    auto mix = [&](__m128i s, __m128i d) {
+        // Each sum is at most 255 × 255, so the unsigned 16-bit lanes never overflow.
+        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(s, srcWeight), _mm_mullo_epi16(d, dstWeight));
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), half), 8);
+    };
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i low = mix(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+        const __m128i high = mix(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(_mm_packus_epi16(low, high), opaque));
+    }
+#endif
+    for (; i < count; ++i)
+        dst[i] = blendPixel(src[i], dst[i], a);
 }
 
 // The style's check-box frames, drawn once per style and palette and then only copied.
@@ -390,12 +422,10 @@ void GDIPlusClass::BlendFrom(const GDIPlusClass& from, const QRect& source, cons
         for (int y = area.top(); y <= area.bottom(); ++y) {
             QRgb* dst = dstBase + y * dstStride + area.left();
             const QRgb* srcRow = srcBase + (y + dy) * srcStride + area.left() + dx;
-            if (alpha == 255) {
+            if (alpha == 255)
                 std::memmove(dst, srcRow, static_cast<std::size_t>(width) * sizeof(QRgb));
-            } else {
-                for (int i = 0; i < width; ++i)
-                    dst[i] = blendPixel(srcRow[i], dst[i], alpha);
-            }
+            else
+                blendRow(dst, srcRow, width, alpha);
         }
         return;
     }

@@ -428,14 +428,15 @@ void TestGDIPlusClass::blendFollowsFormula()
 {
     QFETCH(int, opacity);
 
-    auto source = makeSurface(64, 64);
-    auto target = makeSurface(64, 64);
+    auto source = makeSurface(63, 64);
+    auto target = makeSurface(63, 64);
     QVERIFY(source && target);
+    // 63 columns: whole groups of pixels and a remainder.
     QRandomGenerator random(opacity + 1);
     QImage& src = *source->hBitmap();
     QImage& dst = *target->hBitmap();
     for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) {
+        for (int x = 0; x < 63; ++x) {
             // Extremes on the first rows, random values below.
             const QRgb s = y == 0 ? qRgb(255, 0, 255) : y == 1 ? qRgb(0, 255, 0) : random.generate();
             const QRgb d = y == 0 ? qRgb(0, 255, 0) : y == 1 ? qRgb(255, 0, 255) : random.generate();
@@ -444,14 +445,14 @@ void TestGDIPlusClass::blendFollowsFormula()
         }
     const QImage before = dst.copy();
 
-    target->BlendFrom(*source, QRect(0, 0, 64, 64), QRect(0, 0, 64, 64), opacity);
+    target->BlendFrom(*source, QRect(0, 0, 63, 64), QRect(0, 0, 63, 64), opacity);
 
     auto within = [opacity](int s, int d, int r) {
         const double exact = s * opacity / 255.0 + d * (255 - opacity) / 255.0;
         return std::abs(r - exact) <= 1.0;
     };
     for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) {
+        for (int x = 0; x < 63; ++x) {
             const QRgb s = src.pixel(x, y), d = before.pixel(x, y), r = dst.pixel(x, y);
             QVERIFY2(within(qRed(s), qRed(d), qRed(r)) && within(qGreen(s), qGreen(d), qGreen(r))
                          && within(qBlue(s), qBlue(d), qBlue(r)),

@@ -100,6 +100,9 @@ public:
     int BitmapWidthSize() const { return bitmapWidthSize_; }
 
     // --- Drawing helpers for the grid's painting ---
+    // Clearing, lines, blending, tiling and the focus rectangle write the pixels directly
+    // and ignore any clip set on hdc(); text and check boxes go through the painter. None
+    // of them leaves a change in the painter's state.
 
     // Blends the area `source` of `from` onto this surface's area `target` with constant
     // opacity 0..255 (result = src × a / 255 + dst × (255 − a) / 255, per channel). When the

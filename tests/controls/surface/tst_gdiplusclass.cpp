@@ -88,6 +88,7 @@ private slots:
     void clsLeavesEveryPixelBackColor_data();
     void clsLeavesEveryPixelBackColor();
     void backColorWaitsForCls();
+    void foreColorIsTheDeviceTextColour();
     void lineModes_data();
     void lineModes();
     void drawsNothing_data();
@@ -141,6 +142,12 @@ void TestGDIPlusClass::sizes()
     QTEST(surface.ColorByteSize(), "bytes");
     QTEST(surface.BitmapWidthSize(), "rowBytes");
     QTEST(surface.BitmapSize(), "bufferBytes");
+
+    // Setting the size only stores it.
+    surface.setSWidth(width + 9);
+    surface.setSHeight(height + 9);
+    QCOMPARE(surface.sWidth(), width + 9);
+    QCOMPARE(surface.image().size(), QSize(width, height));
 }
 
 void TestGDIPlusClass::screenSizedWhenNoSize()
@@ -227,6 +234,22 @@ void TestGDIPlusClass::backColorWaitsForCls()
     QCOMPARE(surface->BackColor() >> 24, 0u);
     surface->Cls();
     QCOMPARE(surface->image().pixel(3, 2), QApplication::palette().color(QPalette::Button).rgb());
+}
+
+void TestGDIPlusClass::foreColorIsTheDeviceTextColour()
+{
+    GDIPlusClass surface;
+    surface.setForeColor(0x80000012);
+    QCOMPARE(surface.ForeColor(), platform::resolveOleColor(0x80000012));
+    QVERIFY(surface.CreateScene(nullptr, 40, 20, 24));
+    QCOMPARE(surface.hdc()->pen().color(), QApplication::palette().color(QPalette::ButtonText));
+
+    surface.setForeColor(kRed);
+    QCOMPARE(surface.hdc()->pen().color(), QColor(255, 0, 0));
+    // Text and lines in other colours leave the device's text colour alone.
+    surface.DrawText(QRect(0, 0, 40, 20), QStringLiteral("国"), Qt::AlignLeft, kBlack);
+    surface.DrawLine(0, 0, 5, 9, kBlack, kBlack, 0, 0, 100);
+    QCOMPARE(surface.hdc()->pen().color(), QColor(255, 0, 0));
 }
 
 void TestGDIPlusClass::lineModes_data()

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "platform/variant.h"
+#include "stock/database/storedform.h"
+
+#include <QList>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+class QSqlQuery;
+
+namespace stock {
+
+namespace detail {
+struct Connection;
+}
+
+// A forward-only, read-only row cursor over the result of a query. It stands on the first
+// row when opened (or at the end of an empty result, where it is also at the start).
+class Cursor {
+public:
+    Cursor(Cursor&&) noexcept;
+    Cursor& operator=(Cursor&&) noexcept;
+    ~Cursor();
+
+    bool eof() const; // past the last row
+    bool bof() const; // before the first row: only an empty result
+    void moveNext();
+    // Starts again from the first row by running the query again.
+    void moveFirst();
+    // The current row's value of the column `name` (case-insensitive), as the variant of the
+    // column's kind; Null for a NULL.
+    platform::Variant field(const QString& name) const;
+    void close();
+
+private:
+    friend class StockDatabase;
+    Cursor(std::shared_ptr<detail::Connection> connection, QString sql, QList<QVariant> bound);
+    void run();
+    void fetch();
+    void requireUsable() const;
+    void requireRow() const;
+
+    std::shared_ptr<detail::Connection> connection_;
+    QString sql_;
+    QList<QVariant> bound_;
+    std::unique_ptr<QSqlQuery> query_;
+    QSqlRecord record_;
+    QList<ColumnKind> kinds_;
+    qsizetype position_ = 0;
+    bool eof_ = true;
+};
+
+} // namespace stock

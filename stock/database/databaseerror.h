@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+class QWidget;
+
+namespace stock {
+
+// A failure of the warehouse storage: a statement the engine rejects, a file that is not
+// a readable database, a value the column cannot take. `reason()` is the engine's own
+// text (or ours, naming the file, where the engine says nothing useful).
+class DatabaseError : public std::runtime_error {
+public:
+    explicit DatabaseError(const QString& reason)
+        : std::runtime_error(reason.toStdString()), reason_(reason) {}
+
+    const QString& reason() const { return reason_; }
+
+private:
+    QString reason_;
+};
+
+// Reports a database failure the way every caller does: a message box titled "错误提示"
+// with the reason. The caller abandons its operation and the program keeps running.
+void showDatabaseError(QWidget* parent, const DatabaseError& error);
+
+} // namespace stock

@@ -1,0 +1,561 @@
+#include "stock/database/filtertext.h"
+#include "stock/database/stockdatabase.h"
+#include "stock/database/warehouseconnection.h"
+#include "stock/database/warehousefiles.h"
+#include "stock/startup/passworddigest.h"
+#include "tests/stock/warehousefixture.h"
+
+#include <QFile>
+#include <QTest>
+#include <memory>
+#include <stdexcept>
+
+using platform::Variant;
+using stock::Cursor;
+using stock::DatabaseError;
+using stock::StockDatabase;
+
+namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A fresh warehouse 0 made from the template, opened.
+std::unique_ptr<StockDatabase> openWarehouse0()
+{
+    stock::ensureWarehouseFile(0);
+    return std::make_unique<StockDatabase>(stock::warehousePath(0));
+}
+
+QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
+}
+
+const QString kInsertMovement = QStringLiteral(
+    "insert into 入出库表(编号,名称,单位,单价,入库数量,出库数量,入库金额,出库金额,金额,日期,备注,货商) "
+    "values(?,?,?,?,?,?,?,?,?,?,?,?)");
+
+// One movement line: inbound when `in` > 0, else outbound of `out`; amounts in 1/10000.
+void addMovement(StockDatabase& db, const QString& name, const QString& unit, float in, float out,
+                 std::int64_t amount, const QDateTime& date)
+{
+    const bool inbound = in > 0;
+    db.execute(kInsertMovement,
+               {QStringLiteral("00001"), name, unit, Variant::currency(10000), Variant(in), Variant(out),
+                Variant::currency(inbound ? amount : 0), Variant::currency(inbound ? 0 : amount),
+                Variant::currency(inbound ? amount : -amount), Variant::fromDateTime(date), QStringLiteral("备注"),
+                QStringLiteral("货商")});
+}
+
+QStringList names(Cursor cursor, const QString& column)
+{
+    QStringList out;
+    for (; !cursor.eof(); cursor.moveNext())
+        out.append(cursor.field(column).toText());
+    return out;
+}
+
+} // namespace
+
+class TestStockDatabase : public QObject {
+    Q_OBJECT
+private slots:
+    void newWarehouseIsACopyOfTheTemplate();
+    void templateContents();
+    void schemaObjects();
+    void columnsReadBackAsTheirKinds();
+    void storedForms();
+    void textsAreStoredExactly_data();
+    void textsAreStoredExactly();
+    void engineRefusesValuesItsColumnCannotHold_data();
+    void engineRefusesValuesItsColumnCannotHold();
+    void engineErrorsCarryTheReason();
+    void cursorMovement();
+    void stockTotalsView();
+    void dateLiteralsAreTranslated_data();
+    void dateLiteralsAreTranslated();
+    void badDateLiteralsAreRefused_data();
+    void badDateLiteralsAreRefused();
+    void filteredQuery();
+    void transactionIsAllOrNothing();
+    void unreadableFilesAreRefused_data();
+    void unreadableFilesAreRefused();
+    void missingTemplateCreatesNothing();
+    void warehouseConnection();
+};
+
+void TestStockDatabase::newWarehouseIsACopyOfTheTemplate()
+{
+    WarehouseFixture fx;
+    const QByteArray original = readFile(fx.path(QStringLiteral("ck.mdb")));
+    QVERIFY(!QFile::exists(fx.path(QStringLiteral("ck0.mdb"))));
+    stock::ensureWarehouseFile(0);
+    QCOMPARE(readFile(fx.path(QStringLiteral("ck0.mdb"))), original);
+    {
+        StockDatabase db(stock::warehousePath(0));
+        db.execute(QStringLiteral("insert into 单位(单位) values(?)"), {QStringLiteral("箱")});
+    }
+    QCOMPARE(readFile(fx.path(QStringLiteral("ck.mdb"))), original);
+    // An existing warehouse is never replaced.
+    const QByteArray used = readFile(fx.path(QStringLiteral("ck0.mdb")));
+    QVERIFY(used != original);
+    stock::ensureWarehouseFile(0);
+    QCOMPARE(readFile(fx.path(QStringLiteral("ck0.mdb"))), used);
+    QCOMPARE(fx.files(), (QStringList{QStringLiteral("ck.mdb"), QStringLiteral("ck0.mdb")}));
+
+    QCOMPARE(stock::warehousePath(7), fx.path(QStringLiteral("ck7.mdb")));
+    QCOMPARE(stock::warehouseFileName(12), QStringLiteral("ck12.mdb"));
+}
+
+void TestStockDatabase::templateContents()
+{
+    WarehouseFixture fx;
+    auto db = openWarehouse0();
+
+    Cursor account = db->query(QStringLiteral("select * from 账号"));
+    QVERIFY(!account.eof());
+    QCOMPARE(account.field(QStringLiteral("用户")).toText(), QStringLiteral("admin"));
+    QCOMPARE(account.field(QStringLiteral("密码")).toText(), stock::PasswordDigest(WarehouseFixture::defaultPassword()));
+    account.moveNext();
+    QVERIFY(account.eof());
+
+    Cursor counter = db->query(QStringLiteral("select * from 编号"));
+    QVERIFY(!counter.eof());
+    QCOMPARE(counter.field(QStringLiteral("编号")).type(), Variant::Long);
+    QCOMPARE(counter.field(QStringLiteral("编号")).toInt32(), 0);
+    counter.moveNext();
+    QVERIFY(counter.eof());
+
+    for (const char* table : {"入出库表", "库存表", "月统计表", "名称表", "单位", "货商", "总库存表"}) {
+        Cursor empty = db->query(QStringLiteral("select * from ") + QString::fromUtf8(table));
+        QVERIFY2(empty.eof() && empty.bof(), table);
+    }
+}
+
+void TestStockDatabase::schemaObjects()
+{
+    WarehouseFixture fx;
+    auto db = openWarehouse0();
+    Cursor objects = db->query(
+        QStringLiteral("select type || ' ' || name || ' ' || tbl_name as 对象 from sqlite_master "
+                       "where name not like 'sqlite_%' order by type, name"));
+    QStringList expected = {
+        QStringLiteral("index 入出库表_ID 入出库表"), QStringLiteral("index 单位_ID 单位"),
+        QStringLiteral("index 名称表_ID 名称表"),     QStringLiteral("index 货商_ID 货商"),
+        QStringLiteral("table 入出库表 入出库表"),    QStringLiteral("table 单位 单位"),
+        QStringLiteral("table 名称表 名称表"),        QStringLiteral("table 库存表 库存表"),
+        QStringLiteral("table 月统计表 月统计表"),    QStringLiteral("table 编号 编号"),
+        QStringLiteral("table 账号 账号"),            QStringLiteral("table 货商 货商"),
+        QStringLiteral("view 总库存表 总库存表"),
+    };
+    std::sort(expected.begin(), expected.end());
+    QStringList actual = names(std::move(objects), QStringLiteral("对象"));
+    std::sort(actual.begin(), actual.end());
+    QCOMPARE(actual, expected);
+}
+
+void TestStockDatabase::columnsReadBackAsTheirKinds()
+{
+    WarehouseFixture fx;
+    auto db = openWarehouse0();
+    addMovement(*db, QStringLiteral("螺丝"), QStringLiteral("个"), 2.5f, 0, 25000, at(2024, 1, 5, 13, 4, 5));
+    db->execute(QStringLiteral("insert into 库存表(名称,单位,入库数量,出库数量,入库金额,出库金额,金额) values(?,?,?,?,?,?,?)"),
+                {QStringLiteral("螺丝"), QStringLiteral("个"), std::int32_t(3), std::int32_t(1), std::int32_t(30),
+                 std::int32_t(10), std::int32_t(20)});
+    db->execute(QStringLiteral("insert into 月统计表(年,月,入库金额,出库金额,金额) values(?,?,?,?,?)"),
+                {std::int32_t(2024), std::int32_t(1), std::int32_t(30), std::int32_t(10), std::int32_t(20)});
+
+    struct Expect {
+        const char* table;
+        const char* column;
+        Variant::Type type;
+    };
+    const Expect expected[] = {
+        {"入出库表", "ID", Variant::Long},        {"入出库表", "编号", Variant::String},
+        {"入出库表", "名称", Variant::String},    {"入出库表", "单位", Variant::String},
+        {"入出库表", "单价", Variant::Currency},  {"入出库表", "入库数量", Variant::Single},
+        {"入出库表", "出库数量", Variant::Single}, {"入出库表", "入库金额", Variant::Currency},
+        {"入出库表", "出库金额", Variant::Currency}, {"入出库表", "金额", Variant::Currency},
+        {"入出库表", "日期", Variant::Date},      {"入出库表", "备注", Variant::String},
+        {"入出库表", "货商", Variant::String},    {"库存表", "入库数量", Variant::Long},
+        {"库存表", "金额", Variant::Long},        {"月统计表", "年", Variant::Long},
+        {"月统计表", "出库金额", Variant::Long},  {"账号", "密码", Variant::String},
+    };
+    for (const Expect& e : expected) {
+        Cursor c = db->query(QStringLiteral("select * from ") + QString::fromUtf8(e.table));
+        QVERIFY(!c.eof());
+        const Variant v = c.field(QString::fromUtf8(e.column));
+        QVERIFY2(v.type() == e.type, qPrintable(QStringLiteral("%1.%2 has type %3")
+                                                     .arg(QString::fromUtf8(e.table), QString::fromUtf8(e.column))
+                                                     .arg(int(v.type()))));
+    }
+
+    Cursor line = db->query(QStringLiteral("select * from 入出库表"));
+    QCOMPARE(line.field(QStringLiteral("入库数量")).toDouble(), 2.5);
+    QCOMPARE(line.field(QStringLiteral("出库数量")).toDouble(), 0.0);
+    QCOMPARE(line.field(QStringLiteral("入库金额")).toCurrency(), std::int64_t(25000));
+    QCOMPARE(line.field(QStringLiteral("金额")).toCurrency(), std::int64_t(25000));
+    QCOMPARE(line.field(QStringLiteral("日期")).toDateTime(), at(2024, 1, 5, 13, 4, 5));
+    // Column names are not case-sensitive.
+    QCOMPARE(line.field(QStringLiteral("id")).toInt32(), 1);
+
+    // NULL in any kind of column reads as Null.
+    db->execute(QStringLiteral("insert into 入出库表(名称) values(?)"), {QStringLiteral("空")});
+    Cursor nulls = db->query(QStringLiteral("select * from 入出库表 where 名称=?"), {QStringLiteral("空")});
+    for (const char* column : {"编号", "单价", "入库数量", "日期"})
+        QVERIFY2(nulls.field(QString::fromUtf8(column)).isNull(), column);
+}
+
+void TestStockDatabase::storedForms()
+{
+    WarehouseFixture fx;
+    auto db = openWarehouse0();
+    db->execute(kInsertMovement,
+                {QStringLiteral("1"), QStringLiteral("n"), QStringLiteral("u"), Variant::currency(123457),
+                 Variant(1.1f), Variant(0.0f), Variant::currency(0), Variant::currency(0), Variant::currency(-5),
+                 Variant::fromDateTime(at(2007, 12, 1, 9, 5, 0)), QString(), QString()});
+    // Computed columns carry no kind: they show what the engine keeps.
+    Cursor raw = db->query(QStringLiteral(
+        "select 单价 + 0 as 单价值, 入库数量 + 0 as 数量值, 金额 + 0 as 金额值, 日期 || '' as 日期文本, "
+        "typeof(日期) as 日期类型, typeof(单价) as 单价类型 from 入出库表"));
+    QCOMPARE(raw.field(QStringLiteral("单价值")).toDouble(), 12.3457);
+    QCOMPARE(raw.field(QStringLiteral("数量值")).toDouble(), static_cast<double>(1.1f));
+    QCOMPARE(raw.field(QStringLiteral("金额值")).toDouble(), -0.0005);
+    QCOMPARE(raw.field(QStringLiteral("日期文本")).toText(), QStringLiteral("2007-12-01 09:05:00"));
+    QCOMPARE(raw.field(QStringLiteral("日期类型")).toText(), QStringLiteral("text"));
+    QCOMPARE(raw.field(QStringLiteral("单价类型")).toText(), QStringLiteral("real"));
+
+    Cursor typed = db->query(QStringLiteral("select * from 入出库表"));
+    QCOMPARE(typed.field(QStringLiteral("单价")).toCurrency(), std::int64_t(123457));
+    QVERIFY(typed.field(QStringLiteral("入库数量")).sameAs(Variant(1.1f)));
+    QCOMPARE(typed.field(QStringLiteral("金额")).toCurrency(), std::int64_t(-5));
+    // An empty text stays an empty text: it does not turn into NULL.
+    QVERIFY(typed.field(QStringLiteral("备注")).sameAs(Variant(QStringLiteral(""))));
+}
+
+void TestStockDatabase::textsAreStoredExactly_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("apostrophe") << QStringLiteral("O'Brien's");
+    QTest::newRow("statement-like") << QStringLiteral("x'); delete from 名称表; --");
+    QTest::newRow("percent and underscore") << QStringLiteral("100%_off");
+    QTest::newRow("double quotes and backslash") << QStringLiteral("\"a\\b\"");
+    QTest::newRow("chinese") << QStringLiteral("十字螺丝刀");
+    QTest::newRow("beyond the basic plane") << QStringLiteral("𠀋😀é");
+    QTest::newRow("date-like") << QStringLiteral("#2007/12/1#");
+    QTest::newRow("placeholder-like") << QStringLiteral("? :a @b $c");
+    QTest::newRow("surrounding blanks") << QStringLiteral("  a  ");
+}
+
+void TestStockDatabase::textsAreStoredExactly()
+{
+    QFETCH(QString, text);
+    WarehouseFixture fx;
+    auto db = openWarehouse0();
+    db->execute(QStringLiteral("insert into 名称表(编号,名称,编码) values(?,?,?)"),
+                {QStringLiteral("00001"), text, text});
+    db->execute(QStringLiteral("insert into 名称表(编号,名称,编码) values(?,?,?)"),
+                {QStringLiteral("00002"), QStringLiteral("other"), QStringLiteral("other")});
+    Cursor byName = db->query(QStringLiteral("select * from 名称表 where 名称=?"), {text});
+    QVERIFY(!byName.eof());
+    QCOMPARE(byName.field(QStringLiteral("名称")).toText(), text);
+    QCOMPARE(byName.field(QStringLiteral("编码")).toText(), text);
+    QCOMPARE(byName.field(QStringLiteral("编号")).toText(), QStringLiteral("00001"));
+    byName.moveNext();
+    QVERIFY(byName.eof());
+
+    Cursor byCode = db->query(QStringLiteral("select * from 名称表 where 编码 like ?"), {u'%' + text + u'%'});
+    QVERIFY(!byCode.eof());
+    QCOMPARE(byCode.field(QStringLiteral("名称")).toText(), text);
+
+    db->execute(QStringLiteral("update  账号 set 密码=?"), {text});
+    QCOMPARE(db->query(QStringLiteral("select * from 账号")).field(QStringLiteral("密码")).toText(), text);
+}
+
+void TestStockDatabase::engineRefusesValuesItsColumnCannotHold_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<Variant>("value");
+    QTest::newRow("date as slash text")
+        << QStringLiteral("insert into 入出库表(日期) values(?)") << Variant(QStringLiteral("2007/12/1"));
+    QTest::newRow("letters as an amount")
+        << QStringLiteral("insert into 入出库表(单价) values(?)") << Variant(QStringLiteral("abc"));
+    QTest::newRow("fraction as a whole number")
+        << QStringLiteral("insert into 库存表(入库数量) values(?)") << Variant(2.5);
+    QTest::newRow("text over 255 characters")
+        << QStringLiteral("insert into 单位(单位) values(?)") << Variant(QString(256, u'箱'));
+    QTest::newRow("an object")
+        << QStringLiteral("insert into 单位(单位) values(?)") << Variant(platform::Font{});
+}
+
+void TestStockDatabase::engineRefusesValuesItsColumnCannotHold()
+{
+    QFETCH(QString, sql);
+    QFETCH(Variant, value);
+    WarehouseFixture fx;
+    auto db = openWarehouse0();
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, db->execute(sql, {value}));
+    QVERIFY(db->query(QStringLiteral("select * from 入出库表")).eof());
+    QVERIFY(db->query(QStringLiteral("select * from 库存表")).eof());
+    QVERIFY(db->query(QStringLiteral("select * from 单位")).eof());
+}
+
+void TestStockDatabase::engineErrorsCarryTheReason()
+{
+    WarehouseFixture fx;
+    auto db = openWarehouse0();
+    try {
+        db->execute(QStringLiteral("insert into 不存在的表(a) values(?)"), {QStringLiteral("x")});
+        QFAIL("the statement was accepted");
+    } catch (const DatabaseError& e) {
+        QVERIFY2(e.reason().contains(QStringLiteral("no such table: 不存在的表")), qPrintable(e.reason()));
+    }
+    try {
+        db->query(QStringLiteral("select * from 账号 where 没有的列=?"), {QStringLiteral("x")});
+        QFAIL("the query was accepted");
+    } catch (const DatabaseError& e) {
+        QVERIFY2(e.reason().contains(QStringLiteral("no such column: 没有的列")), qPrintable(e.reason()));
+    }
+    // Values and placeholders must match.
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, db->execute(QStringLiteral("insert into 单位(单位) values(?)"), {}));
+    // The connection stays usable after a failure.
+    db->execute(QStringLiteral("insert into 单位(单位) values(?)"), {QStringLiteral("个")});
+    QCOMPARE(names(db->query(QStringLiteral("select * from 单位")), QStringLiteral("单位")), QStringList{QStringLiteral("个")});
+}
+
+void TestStockDatabase::cursorMovement()
+{
+    WarehouseFixture fx;
+    auto db = openWarehouse0();
+    for (const char* unit : {"个", "箱", "包"})
+        db->execute(QStringLiteral("insert into 单位(单位) values(?)"), {QString::fromUtf8(unit)});
+
+    Cursor c = db->query(QStringLiteral("select * from 单位"));
+    QVERIFY(!c.eof());
+    QVERIFY(!c.bof());
+    QCOMPARE(c.field(QStringLiteral("单位")).toText(), QStringLiteral("个"));
+    c.moveNext();
+    QCOMPARE(c.field(QStringLiteral("单位")).toText(), QStringLiteral("箱"));
+    c.moveNext();
+    c.moveNext();
+    QVERIFY(c.eof());
+    QVERIFY(!c.bof());
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, c.moveNext());
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, c.field(QStringLiteral("单位")));
+
+    // MoveFirst walks the rows again, and sees rows written since.
+    db->execute(QStringLiteral("insert into 单位(单位) values(?)"), {QStringLiteral("米")});
+    c.moveFirst();
+    QCOMPARE(names(std::move(c), QStringLiteral("单位")),
+             (QStringList{QStringLiteral("个"), QStringLiteral("箱"), QStringLiteral("包"), QStringLiteral("米")}));
+
+    Cursor d = db->query(QStringLiteral("select * from 单位"));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, d.field(QStringLiteral("没有的列")));
+    d.close();
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, d.eof());
+
+    // A cursor left open does not outlive the connection's use.
+    Cursor e = db->query(QStringLiteral("select * from 单位"));
+    db->close();
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, e.field(QStringLiteral("单位")));
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, db->query(QStringLiteral("select * from 单位")));
+}
+
+void TestStockDatabase::stockTotalsView()
+{
+    WarehouseFixture fx;
+    auto db = openWarehouse0();
+    const QString screw = QStringLiteral("螺丝"), nut = QStringLiteral("螺母");
+    const QString piece = QStringLiteral("个"), box = QStringLiteral("箱");
+    addMovement(*db, screw, piece, 10.5f, 0, 1000000, at(2024, 1, 1));
+    addMovement(*db, screw, piece, 0, 4, 400000, at(2024, 1, 2));
+    addMovement(*db, screw, box, 2, 0, 50000, at(2024, 1, 3));
+    addMovement(*db, nut, piece, 7, 0, 1234, at(2024, 1, 4));
+
+    Cursor c = db->query(QStringLiteral("select * from 总库存表 where 名称=? and 单位=?"), {screw, piece});
+    QVERIFY(!c.eof());
+    QCOMPARE(c.field(QStringLiteral("名称")).toText(), screw);
+    QCOMPARE(c.field(QStringLiteral("单位")).toText(), piece);
+    const Variant in = c.field(QStringLiteral("入库数量之合计"));
+    QCOMPARE(in.type(), Variant::Double);
+    QCOMPARE(in.toDouble(), 10.5);
+    QCOMPARE(c.field(QStringLiteral("出库数量之合计")).toDouble(), 4.0);
+    const Variant inAmount = c.field(QStringLiteral("入库金额之合计"));
+    QCOMPARE(inAmount.type(), Variant::Currency);
+    QCOMPARE(inAmount.toCurrency(), std::int64_t(1000000));
+    QCOMPARE(c.field(QStringLiteral("出库金额之合计")).toCurrency(), std::int64_t(400000));
+    QCOMPARE(c.field(QStringLiteral("金额之合计")).toCurrency(), std::int64_t(600000));
+    c.moveNext();
+    QVERIFY(c.eof());
+
+    // One row per pair of name and unit.
+    Cursor all = db->query(QStringLiteral("select * from 总库存表"));
+    int rows = 0;
+    for (; !all.eof(); all.moveNext())
+        ++rows;
+    QCOMPARE(rows, 3);
+}
+
+void TestStockDatabase::dateLiteralsAreTranslated_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("translated");
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("no dates") << QStringLiteral("WHERE 单价>=5") << QStringLiteral("WHERE 单价>=5");
+    QTest::newRow("one date") << QStringLiteral("WHERE 日期>#2007/12/1#")
+                              << QStringLiteral("WHERE 日期>'2007-12-01 00:00:00'");
+    QTest::newRow("two dates") << QStringLiteral("WHERE 日期>=#2008/2/29# AND 日期<#2008/03/01#")
+                               << QStringLiteral("WHERE 日期>='2008-02-29 00:00:00' AND 日期<'2008-03-01 00:00:00'");
+    QTest::newRow("with time") << QStringLiteral("WHERE 日期=#2007/1/01 13:05#")
+                               << QStringLiteral("WHERE 日期='2007-01-01 13:05:00'");
+    QTest::newRow("inside a text value") << QStringLiteral("WHERE 名称='#2007/12/1#'")
+                                         << QStringLiteral("WHERE 名称='#2007/12/1#'");
+    QTest::newRow("doubled quote, then a date")
+        << QStringLiteral("WHERE 备注 like '%it''s #1#%' OR 日期<#2007/12/1#")
+        << QStringLiteral("WHERE 备注 like '%it''s #1#%' OR 日期<'2007-12-01 00:00:00'");
+    QTest::newRow("double-quoted text") << QStringLiteral("WHERE 备注=\"#x#\"") << QStringLiteral("WHERE 备注=\"#x#\"");
+}
+
+void TestStockDatabase::dateLiteralsAreTranslated()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, translated);
+    QCOMPARE(stock::translateDateLiterals(filter), translated);
+}
+
+void TestStockDatabase::badDateLiteralsAreRefused_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("month 13") << QStringLiteral("WHERE 日期>#2007/13/1#");
+    QTest::newRow("not closed") << QStringLiteral("WHERE 日期>#2007/12/1");
+    QTest::newRow("not a date") << QStringLiteral("WHERE 日期>#abc#");
+    QTest::newRow("lone mark") << QStringLiteral("WHERE 单价># 5");
+}
+
+void TestStockDatabase::badDateLiteralsAreRefused()
+{
+    QFETCH(QString, filter);
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, stock::translateDateLiterals(filter));
+}
+
+void TestStockDatabase::filteredQuery()
+{
+    WarehouseFixture fx;
+    auto db = openWarehouse0();
+    addMovement(*db, QStringLiteral("a"), QStringLiteral("个"), 1, 0, 10000, at(2007, 11, 30, 23, 59, 59));
+    addMovement(*db, QStringLiteral("b"), QStringLiteral("个"), 1, 0, 10000, at(2007, 12, 1));
+    addMovement(*db, QStringLiteral("it's"), QStringLiteral("个"), 1, 0, 10000, at(2007, 12, 2, 8, 0, 0));
+    addMovement(*db, QStringLiteral("d"), QStringLiteral("个"), 1, 0, 10000, at(2008, 1, 1));
+
+    const QString select = QStringLiteral("select * from 入出库表 ");
+    const QString order = QStringLiteral(" order by id asc");
+    QCOMPARE(names(db->queryFiltered(select, QStringLiteral("WHERE 日期>#2007/12/1#"), order), QStringLiteral("名称")),
+             (QStringList{QStringLiteral("it's"), QStringLiteral("d")}));
+    QCOMPARE(names(db->queryFiltered(select, QStringLiteral("WHERE 日期=#2007/12/1#"), order), QStringLiteral("名称")),
+             QStringList{QStringLiteral("b")});
+    QCOMPARE(names(db->queryFiltered(select, QStringLiteral("WHERE 日期<#2007/12/1# OR 名称='it''s'"), order),
+                   QStringLiteral("名称")),
+             (QStringList{QStringLiteral("a"), QStringLiteral("it's")}));
+    QCOMPARE(names(db->queryFiltered(select, QString(), order), QStringLiteral("名称")).size(), 4);
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, db->queryFiltered(select, QStringLiteral("WHERE 名称='x"), order));
+}
+
+void TestStockDatabase::transactionIsAllOrNothing()
+{
+    WarehouseFixture fx;
+    auto db = openWarehouse0();
+    const QString insert = QStringLiteral("insert into 月统计表(年,月,入库金额,出库金额,金额) values(?,?,?,?,?)");
+    const QList<Variant> row = {std::int32_t(2024), std::int32_t(1), std::int32_t(5), std::int32_t(0), std::int32_t(5)};
+    db->execute(insert, row);
+
+    auto rebuild = [&](bool fail) {
+        StockDatabase::Transaction transaction(*db);
+        db->execute(QStringLiteral("delete from 月统计表"));
+        db->execute(insert, {std::int32_t(2025), std::int32_t(2), std::int32_t(7), std::int32_t(1), std::int32_t(6)});
+        if (fail)
+            db->execute(insert, {QStringLiteral("不是数"), std::int32_t(0), std::int32_t(0), std::int32_t(0), std::int32_t(0)});
+        transaction.commit();
+    };
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, rebuild(true));
+    QCOMPARE(names(db->query(QStringLiteral("select * from 月统计表")), QStringLiteral("年")), QStringList{QStringLiteral("2024")});
+
+    // Left without commit for any other reason: undone as well.
+    try {
+        StockDatabase::Transaction transaction(*db);
+        db->execute(QStringLiteral("delete from 月统计表"));
+        throw std::runtime_error("abandoned");
+    } catch (const std::runtime_error&) {
+    }
+    QCOMPARE(names(db->query(QStringLiteral("select * from 月统计表")), QStringLiteral("年")), QStringList{QStringLiteral("2024")});
+
+    rebuild(false);
+    QCOMPARE(names(db->query(QStringLiteral("select * from 月统计表")), QStringLiteral("年")), QStringList{QStringLiteral("2025")});
+    // Committed work is in the file for the next connection.
+    db.reset();
+    StockDatabase again(stock::warehousePath(0));
+    QCOMPARE(names(again.query(QStringLiteral("select * from 月统计表")), QStringLiteral("年")), QStringList{QStringLiteral("2025")});
+}
+
+void TestStockDatabase::unreadableFilesAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("missing") << QByteArray() << false;
+    QTest::newRow("not a database") << QByteArray("This is not a database file at all, just some text.\n").repeated(200)
+                                    << true;
+}
+
+void TestStockDatabase::unreadableFilesAreRefused()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, exists);
+    WarehouseFixture fx;
+    const QString path = fx.path(QStringLiteral("ck5.mdb"));
+    if (exists) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    try {
+        StockDatabase db(path);
+        QFAIL("the file was opened");
+    } catch (const DatabaseError& e) {
+        QVERIFY2(e.reason().contains(QStringLiteral("ck5.mdb")), qPrintable(e.reason()));
+    }
+    QCOMPARE(QFile::exists(path), exists);
+    if (exists)
+        QCOMPARE(readFile(path), content);
+}
+
+void TestStockDatabase::missingTemplateCreatesNothing()
+{
+    WarehouseFixture fx;
+    QVERIFY(QFile::remove(fx.path(QStringLiteral("ck.mdb"))));
+    try {
+        stock::ensureWarehouseFile(3);
+        QFAIL("a warehouse was made without a template");
+    } catch (const DatabaseError& e) {
+        QVERIFY2(e.reason().contains(QStringLiteral("ck3.mdb")) && e.reason().contains(QStringLiteral("ck.mdb")),
+                 qPrintable(e.reason()));
+    }
+    QVERIFY(fx.files().isEmpty());
+}
+
+void TestStockDatabase::warehouseConnection()
+{
+    WarehouseFixture fx;
+    QVERIFY(!stock::hasWarehouse());
+    QVERIFY_THROWS_EXCEPTION(DatabaseError, stock::warehouse());
+    stock::setWarehouse(openWarehouse0());
+    QVERIFY(stock::hasWarehouse());
+    QCOMPARE(stock::warehouse().filePath(), fx.path(QStringLiteral("ck0.mdb")));
+    stock::closeWarehouse();
+    QVERIFY(!stock::hasWarehouse());
+}
+
+QTEST_MAIN(TestStockDatabase)
+#include "tst_stockdatabase.moc"

@@ -1,0 +1,26 @@
+#include "stock/startup/accountrow.h"
+
+#include "stock/database/stockdatabase.h"
+
+#include <QDir>
+
+namespace stock {
+
+AccountRow readAccountRow(StockDatabase& database)
+{
+    const QString file = QDir::toNativeSeparators(database.filePath());
+    try {
+        Cursor account = database.query(QStringLiteral("select * from 账号"));
+        if (account.eof())
+            throw DatabaseError(QStringLiteral("账号表中没有账号。"));
+        const platform::Variant user = account.field(QStringLiteral("用户"));
+        const platform::Variant digest = account.field(QStringLiteral("密码"));
+        if (user.isNull() || digest.isNull())
+            throw DatabaseError(QStringLiteral("账号表中的用户或密码为空。"));
+        return {user.toText(), digest.toText()};
+    } catch (const DatabaseError& e) {
+        throw DatabaseError(QStringLiteral("无法读取仓库文件 %1 中的账号：%2").arg(file, e.reason()));
+    }
+}
+
+} // namespace stock

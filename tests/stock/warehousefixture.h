@@ -1,0 +1,41 @@
+#pragma once
+
+#include "tests/support/scriptedresponder.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+class QLineEdit;
+
+// A temporary application folder holding a copy of the template the build made, the
+// scripted message and input boxes, and an end-of-program hook that records instead of
+// ending. Everything is put back when it goes.
+class WarehouseFixture {
+public:
+    WarehouseFixture();
+    ~WarehouseFixture();
+
+    QString folder() const { return dir_.path(); }
+    QString path(const QString& fileName) const;
+    QStringList files() const; // the folder's file names, sorted
+
+    static QString defaultPassword(); // the build's default password
+    static QByteArray templateBytes(); // the template the build made
+
+    ScriptedResponder responder;
+    int programEnds = 0;
+
+private:
+    QTemporaryDir dir_;
+};
+
+// Types `text` into `box` as a user would: key presses for plain characters, an input
+// method commit for everything else (Chinese, characters beyond the basic plane).
+void typeInto(QLineEdit* box, const QString& text);
+
+// Answers the next sign-in dialogs in turn: moves the focus from the user name to the
+// password box with Tab, types the password and presses Enter. A null entry closes the
+// dialog with Esc instead. `userNames` receives what each dialog showed as the user name.
+void signInWith(const QStringList& passwords, QStringList* userNames = nullptr);

@@ -14,7 +14,20 @@ Cursor::Cursor(std::shared_ptr<detail::Connection> connection, QString sql, QLis
 }
 
 Cursor::Cursor(Cursor&&) noexcept = default;
-Cursor& Cursor::operator=(Cursor&&) noexcept = default;
+
+Cursor& Cursor::operator=(Cursor&& other) noexcept
+{
+    // The old query goes before the old connection it ran on may go.
+    query_ = std::move(other.query_);
+    connection_ = std::move(other.connection_);
+    sql_ = std::move(other.sql_);
+    bound_ = std::move(other.bound_);
+    record_ = std::move(other.record_);
+    kinds_ = std::move(other.kinds_);
+    position_ = other.position_;
+    eof_ = other.eof_;
+    return *this;
+}
 
 Cursor::~Cursor()
 {

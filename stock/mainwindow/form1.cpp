@@ -99,6 +99,15 @@ bool Form1::event(QEvent* event)
     return QWidget::event(event);
 }
 
+void Form1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The start-up window becomes the active one even where no window manager hands out
+    // activation (a bare virtual display); its first activation starts the sign-in.
+    if (FirstActivation)
+        activateWindow();
+}
+
 void Form1::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

@@ -363,6 +363,14 @@ void TestStockDatabase::cursorMovement()
     db->close();
     QVERIFY_THROWS_EXCEPTION(DatabaseError, e.field(QStringLiteral("单位")));
     QVERIFY_THROWS_EXCEPTION(DatabaseError, db->query(QStringLiteral("select * from 单位")));
+
+    // A cursor that outlived its database can still be dropped or replaced safely.
+    auto first = openWarehouse0();
+    Cursor kept = first->query(QStringLiteral("select * from 单位"));
+    first.reset();
+    StockDatabase second(stock::warehousePath(0));
+    kept = second.query(QStringLiteral("select * from 账号"));
+    QCOMPARE(kept.field(QStringLiteral("用户")).toText(), QStringLiteral("admin"));
 }
 
 void TestStockDatabase::stockTotalsView()

@@ -2,7 +2,7 @@
 
 namespace platform {
 
-DispatchArguments::DispatchArguments(std::vector<Variant>& args, std::size_t parameterCount)
+DispatchArguments::DispatchArguments(const std::vector<Variant>& args, std::size_t parameterCount)
     : args_(args)
 {
     if (args.size() > parameterCount)
@@ -36,16 +36,6 @@ std::int32_t DispatchArguments::toLong(std::size_t i, std::int32_t fallback) con
     return isPresent(i) ? args_[i].toInt32() : fallback;
 }
 
-std::int16_t DispatchArguments::toInteger(std::size_t i) const
-{
-    return required(i).toInt16();
-}
-
-std::int16_t DispatchArguments::toInteger(std::size_t i, std::int16_t fallback) const
-{
-    return isPresent(i) ? args_[i].toInt16() : fallback;
-}
-
 bool DispatchArguments::toBoolean(std::size_t i) const
 {
     return required(i).toBool();
@@ -54,11 +44,6 @@ bool DispatchArguments::toBoolean(std::size_t i) const
 bool DispatchArguments::toBoolean(std::size_t i, bool fallback) const
 {
     return isPresent(i) ? args_[i].toBool() : fallback;
-}
-
-QString DispatchArguments::toText(std::size_t i) const
-{
-    return required(i).toText();
 }
 
 QString DispatchArguments::toText(std::size_t i, const QString& fallback) const
@@ -94,18 +79,6 @@ OleColor colorOf(const Variant& v)
 OleColor DispatchArguments::toColor(std::size_t i) const
 {
     return colorOf(required(i));
-}
-
-OleColor DispatchArguments::toColor(std::size_t i, OleColor fallback) const
-{
-    return isPresent(i) ? colorOf(args_[i]) : fallback;
-}
-
-Variant& DispatchArguments::byRef(std::size_t i)
-{
-    if (!isPresent(i))
-        throw AutomationError(ErrorKind::ArgumentNotOptional);
-    return args_[i];
 }
 
 } // namespace platform

@@ -36,15 +36,14 @@ public:
 };
 
 // Reads the arguments of one call by position, converting them the way an automation
-// callee does: Long and Integer round ties to even and raise Overflow, Null raises
+// callee does: Long rounds ties to even and raises Overflow, Null raises
 // InvalidUseOfNull, a value that cannot convert raises TypeMismatch. An argument
 // beyond the parameter list raises WrongArgumentCount; a required one left out raises
 // ArgumentNotOptional.
 class DispatchArguments {
 public:
-    DispatchArguments(std::vector<Variant>& args, std::size_t parameterCount);
+    DispatchArguments(const std::vector<Variant>& args, std::size_t parameterCount);
 
-    std::size_t size() const { return args_.size(); }
     // Given and not missing.
     bool isPresent(std::size_t i) const;
 
@@ -54,11 +53,8 @@ public:
 
     std::int32_t toLong(std::size_t i) const;
     std::int32_t toLong(std::size_t i, std::int32_t fallback) const;
-    std::int16_t toInteger(std::size_t i) const;
-    std::int16_t toInteger(std::size_t i, std::int16_t fallback) const;
     bool toBoolean(std::size_t i) const;
     bool toBoolean(std::size_t i, bool fallback) const;
-    QString toText(std::size_t i) const;
     QString toText(std::size_t i, const QString& fallback) const;
     Font toFont(std::size_t i) const;
     // Nothing (and Empty) give a null pointer.
@@ -66,13 +62,9 @@ public:
 
     // An OLE colour: any value from -2^31 to 2^32 - 1, kept as its 32 bits.
     OleColor toColor(std::size_t i) const;
-    OleColor toColor(std::size_t i, OleColor fallback) const;
-
-    // A by-reference argument: what the callee writes here the caller reads back.
-    Variant& byRef(std::size_t i);
 
 private:
-    std::vector<Variant>& args_;
+    const std::vector<Variant>& args_;
 };
 
 } // namespace platform

@@ -163,15 +163,9 @@ void TestControlHost::argumentPresence()
     QCOMPARE(reader.toBoolean(2, true), true);
     QVERIFY(reader.optional(3, Variant::null()).isNull());
     QCOMPARE(errorOf([&] { reader.required(2); }), std::optional(ErrorKind::ArgumentNotOptional));
-    QCOMPARE(errorOf([&] { reader.byRef(1); }), std::optional(ErrorKind::ArgumentNotOptional));
 
     std::vector<Variant> tooMany{1, 2, 3};
     QCOMPARE(errorOf([&] { DispatchArguments(tooMany, 2); }), std::optional(ErrorKind::WrongArgumentCount));
-
-    std::vector<Variant> integers{32767.0, 32768.0};
-    DispatchArguments integerReader(integers, 2);
-    QCOMPARE(integerReader.toInteger(0), std::int16_t(32767));
-    QCOMPARE(errorOf([&] { integerReader.toInteger(1); }), std::optional(ErrorKind::Overflow));
 }
 
 void TestControlHost::colorArguments_data()

@@ -24,7 +24,6 @@ public:
     // Names of the stored values, in order.
     QStringList names() const;
     const QList<std::pair<QString, Variant>>& entries() const { return entries_; }
-    void clear() { entries_.clear(); }
 
     // Whether a value counts as equal to its default: numbers (and Booleans) by value
     // whatever their type, texts exactly, fonts by description, pictures by object or,

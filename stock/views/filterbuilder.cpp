@@ -1,7 +1,7 @@
 #include "stock/views/filterbuilder.h"
 
 #include "platform/dialogs.h"
-#include "platform/locale.h"
+#include "stock/startup/formgeometry.h"
 #include "stock/views/viewstate.h"
 
 #include <QComboBox>
@@ -83,12 +83,6 @@ constexpr int kRow0Top = 1320;
 constexpr int kConnector0Top = 1680; // beside the row it joins: 60 below the top of the next row
 constexpr int kComboHeight = 300;
 
-void placeTwips(QWidget* widget, int left, int top, int width, int height)
-{
-    widget->setGeometry(platform::twipsToPixels(left), platform::twipsToPixels(top),
-                        platform::twipsToPixels(width), platform::twipsToPixels(height));
-}
-
 void fillBox(QComboBox* box, const QStringList& entries)
 {
     box->clear();
@@ -153,12 +147,12 @@ Form5::Form5(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("筛选条件"));
     setFont(QFont(QStringLiteral("宋体"), 9));
-    setFixedSize(platform::twipsToPixels(6465), platform::twipsToPixels(6780));
+    setClientSizeInTwips(this, 6465, 6780);
 
     const auto label = [this](const QString& text, int left, int width, int height) {
         auto* caption = new QLabel(text, this);
         caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        placeTwips(caption, left, 840, width, height);
+        placeInTwips(caption, left, 840, width, height);
     };
     label(QStringLiteral("逻辑运算"), 120, 855, 255);
     label(QStringLiteral("精确模糊"), 1080, 735, 375);
@@ -168,7 +162,7 @@ Form5::Form5(QWidget* parent)
 
     const auto button = [this](const QString& text, int left, int width) {
         auto* command = new QPushButton(text, this);
-        placeTwips(command, left, 6120, width, 375);
+        placeInTwips(command, left, 6120, width, 375);
         // No button has the default role: Enter in a value box must not close the builder.
         command->setAutoDefault(false);
         return command;
@@ -191,15 +185,15 @@ void Form5::makeRow(int index)
     Row& row = rows_[index];
     const int shift = index * kRowPitch;
     row.connector = new QComboBox(this);
-    placeTwips(row.connector, 120, kConnector0Top + shift, 735, kComboHeight);
+    placeInTwips(row.connector, 120, kConnector0Top + shift, 735, kComboHeight);
     row.match = new QComboBox(this);
-    placeTwips(row.match, 960, kRow0Top + shift, 1095, kComboHeight);
+    placeInTwips(row.match, 960, kRow0Top + shift, 1095, kComboHeight);
     row.field = new QComboBox(this);
-    placeTwips(row.field, 2040, kRow0Top + shift, 975, kComboHeight);
+    placeInTwips(row.field, 2040, kRow0Top + shift, 975, kComboHeight);
     row.op = new QComboBox(this);
-    placeTwips(row.op, 3120, kRow0Top + shift, 975, kComboHeight);
+    placeInTwips(row.op, 3120, kRow0Top + shift, 975, kComboHeight);
     row.value = new QLineEdit(this);
-    placeTwips(row.value, 4200, kRow0Top + shift, 1935, 270);
+    placeInTwips(row.value, 4200, kRow0Top + shift, 1935, 270);
     // Also when the program selects an entry, as a user's choice does.
     connect(row.field, &QComboBox::currentIndexChanged, this, [this, index] { Combo2_Click(index); });
 }

@@ -81,7 +81,7 @@ const QString kBlank = QStringLiteral(" ");
 constexpr int kRowPitch = 300;
 constexpr int kRow0Top = 1320;
 constexpr int kConnector0Top = 1680; // beside the row it joins: 60 below the top of the next row
-constexpr int kComboHeight = 300;
+constexpr int kComboHeight = 300; // a drop-down box fills one row pitch
 
 void fillBox(QComboBox* box, const QStringList& entries)
 {

@@ -5,7 +5,6 @@
 #include <array>
 
 class QComboBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 

@@ -2,6 +2,7 @@
 
 #include "platform/automationerror.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -190,14 +191,20 @@ void TabulonTable::resize(std::int32_t rows, std::int32_t cols)
         flags_.reserve(static_cast<std::size_t>(rows));
         columns_.reserve(static_cast<std::size_t>(cols));
         if (cols == cols_ || rows_ == 0) {
-            if (static_cast<std::size_t>(cellCount) > cells_.size()) {
-                cells_.resize(static_cast<std::size_t>(cellCount));
+            const auto count = static_cast<std::size_t>(cellCount);
+            if (count > cells_.size()) {
+                // A jump (the program sets Rows to the number of lines at once) takes
+                // exactly what it needs; small steps still grow geometrically.
+                if (count > cells_.capacity())
+                    cells_.reserve(std::max(count, cells_.capacity() + cells_.capacity() / 2));
+                cells_.resize(count);
             } else {
                 for (std::int32_t r = rows + 1; r <= rows_; ++r)
                     for (std::int32_t c = 1; c <= cols_; ++c)
                         releaseCell(cell(r, c), r, c);
-                cells_.resize(static_cast<std::size_t>(cellCount));
-                cells_.shrink_to_fit();
+                cells_.resize(count);
+                if (count < cells_.capacity() / 2)
+                    cells_.shrink_to_fit();
             }
         } else {
             std::vector<Cell> fresh(static_cast<std::size_t>(cellCount));

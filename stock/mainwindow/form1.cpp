@@ -6,6 +6,7 @@
 #include "stock/startup/passwordchange.h"
 #include "stock/startup/programend.h"
 #include "stock/startup/warehousesignin.h"
+#include "stock/views/spreadsheetreport.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -62,6 +63,11 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     connect(Command8, &QPushButton::clicked, this, &Form1::Command8_Click);
     connect(Command9, &QPushButton::clicked, this, &Form1::Command9_Click);
     connect(Command11, &QPushButton::clicked, this, &Form1::Command11_Click);
+    // 打印 (Command5_Click): it is enabled only once a listing ran, so a warehouse is open then.
+    connect(Command5, &QPushButton::clicked, this, [this] {
+        if (hasWarehouse())
+            printReport(this, warehouse());
+    });
 
     // Load
     setWindowTitle(QStringLiteral("仓库管理"));

@@ -29,15 +29,21 @@ QString cellName(lxw_row_t row, lxw_col_t col)
     return letters + QString::number(row + 1);
 }
 
-QString reasonOf(lxw_error error, const QString& filePath)
+// `systemError` is errno right after the library gave up.
+QString reasonOf(lxw_error error, const QString& filePath, int systemError)
 {
+    const QString file = QDir::toNativeSeparators(filePath);
+    const QString system = QString::fromLocal8Bit(std::strerror(systemError));
     switch (error) {
     case LXW_ERROR_CREATING_XLSX_FILE:
-        return QStringLiteral("无法创建文件 %1：%2")
-            .arg(QDir::toNativeSeparators(filePath), QString::fromLocal8Bit(std::strerror(errno)));
+        return QStringLiteral("无法创建文件 %1：%2").arg(file, system);
     case LXW_ERROR_CREATING_TMPFILE:
     case LXW_ERROR_READING_TMPFILE:
-        return QStringLiteral("无法使用临时文件：%1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return QStringLiteral("无法使用临时文件：%1").arg(system);
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE:
+        return QStringLiteral("写入文件 %1 时出错：%2").arg(file, system);
     default:
         return QString::fromUtf8(lxw_strerror(error));
     }
@@ -65,10 +71,12 @@ public:
 
     void close()
     {
+        errno = 0;
         const lxw_error error = workbook_close(book_);
+        const int systemError = errno;
         book_ = nullptr;
         if (error != LXW_NO_ERROR)
-            throw ReportWriteError(reasonOf(error, filePath_));
+            throw ReportWriteError(reasonOf(error, filePath_, systemError));
     }
 
 private:

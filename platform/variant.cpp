@@ -2,6 +2,7 @@
 
 #include "platform/locale.h"
 
+#include <QMimeData>
 #include <cmath>
 #include <limits>
 
@@ -69,6 +70,7 @@ double toDoubleAscii(const QString& s)
 Variant::Variant(const Font& f) : type_(FontObject), obj_(std::make_shared<Font>(f)) {}
 Variant::Variant(PicturePtr p) : type_(PictureObject), obj_(std::move(p)) {}
 Variant::Variant(const QStringList& list) : type_(StringArray), obj_(std::make_shared<QStringList>(list)) {}
+Variant::Variant(DataObjectPtr data) : type_(DataObject), obj_(std::move(data)) {}
 
 Variant Variant::currency(std::int64_t scaled)
 {
@@ -110,6 +112,7 @@ QString Variant::toText() const
     case FontObject: return static_cast<const Font*>(obj_.get())->name;
     case PictureObject:
     case StringArray:
+    case DataObject:
     case Missing: break;
     }
     throw AutomationError(ErrorKind::TypeMismatch);
@@ -139,6 +142,7 @@ double Variant::toDouble() const
     case FontObject:
     case PictureObject:
     case StringArray:
+    case DataObject:
     case Missing: break;
     }
     throw AutomationError(ErrorKind::TypeMismatch);
@@ -229,6 +233,13 @@ QStringList Variant::toStringList() const
     throw AutomationError(ErrorKind::TypeMismatch);
 }
 
+DataObjectPtr Variant::toDataObject() const
+{
+    if (type_ == DataObject)
+        return std::const_pointer_cast<QMimeData>(std::static_pointer_cast<const QMimeData>(obj_));
+    throw AutomationError(ErrorKind::TypeMismatch);
+}
+
 bool Variant::isNumeric() const
 {
     switch (type_) {
@@ -270,7 +281,8 @@ bool Variant::sameAs(const Variant& other) const
     case Currency: return v_.cy == other.v_.cy;
     case String: return str_ == other.str_;
     case FontObject: return toFont() == other.toFont();
-    case PictureObject: return obj_ == other.obj_;
+    case PictureObject:
+    case DataObject: return obj_ == other.obj_;
     case StringArray: return toStringList() == other.toStringList();
     }
     return false;

@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+class QMimeData;
+
 namespace platform {
 
 // A standard font object's description. Weight and character set are kept apart from
@@ -35,6 +37,10 @@ struct Picture {
 };
 using PicturePtr = std::shared_ptr<const Picture>;
 
+// The drag-and-drop data object: formats with their data, shared by reference like any
+// automation object, so that a handler can fill in what the drop target asks for.
+using DataObjectPtr = std::shared_ptr<QMimeData>;
+
 // The automation variant. One implementation used by the program, the control library
 // and the host layer; conversions follow the automation rules the stored data relies on
 // (ties to even, overflow and Null errors).
@@ -54,6 +60,7 @@ public:
         FontObject,
         PictureObject, // a null pointer is "Nothing"
         StringArray,
+        DataObject,
         Missing,  // an optional argument left out
     };
 
@@ -68,6 +75,7 @@ public:
     Variant(const Font& f);
     Variant(PicturePtr p);
     Variant(const QStringList& list);
+    Variant(DataObjectPtr data);
 
     static Variant null() { return Variant(Null); }
     static Variant missing() { return Variant(Missing); }
@@ -95,6 +103,7 @@ public:
     Font toFont() const;
     PicturePtr toPicture() const;
     QStringList toStringList() const;
+    DataObjectPtr toDataObject() const;
 
     // The automation tests: IsNumeric and IsDate.
     bool isNumeric() const;

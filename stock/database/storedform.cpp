@@ -67,6 +67,7 @@ QVariant toStored(const platform::Variant& value)
     case V::FontObject:
     case V::PictureObject:
     case V::StringArray:
+    case V::DataObject:
     case V::Missing: break;
     }
     throw DatabaseError(QStringLiteral("类型不匹配：这种值不能写入数据库。"));

@@ -333,6 +333,7 @@ void TabulonTable::setValue(std::int32_t row, std::int32_t col, const Variant& v
     case Variant::Null:
     case Variant::PictureObject:
     case Variant::StringArray:
+    case Variant::DataObject:
     case Variant::Missing: {
         const QString previous = this->caption(row, col);
         writeCell(row, col, value, &previous);

@@ -109,12 +109,18 @@ bool sheetCanHold(const QDateTime& date)
     return date.isValid() && date.date().year() >= 1900 && date.date().year() <= 9999;
 }
 
-// What the cell shows, for its column's width.
+// What the cell shows, for its column's width. Trailing blanks show nothing: texts padded
+// to a fixed width as stored (备注, 货商) would otherwise widen their columns for nothing.
 QString shownText(const ReportCell& cell)
 {
     switch (cell.kind) {
     case ReportCell::Blank: return QString();
-    case ReportCell::Text: return cell.text;
+    case ReportCell::Text: {
+        qsizetype end = cell.text.size();
+        while (end > 0 && cell.text[end - 1] == u' ')
+            --end;
+        return cell.text.left(end);
+    }
     case ReportCell::Number: return platform::generalText(cell.number);
     case ReportCell::Date:
         return hasTimeOfDay(cell.date) ? platform::formatDateText(cell.date) : platform::formatShortDate(cell.date.date());

@@ -102,13 +102,17 @@ void fillMonths(StockDatabase& db)
     addMonth(db, 2017, 12, 0, 5, -5);
 }
 
-// Width in column units the way the sheet counts it: Chinese characters twice.
+// Width in column units of what a text shows: Chinese characters twice, trailing blanks
+// not at all.
 int textWidth(const QString& text)
 {
     int width = 0;
-    for (const QChar c : text)
+    int blanks = 0;
+    for (const QChar c : text) {
+        blanks = c == u' ' ? blanks + 1 : 0;
         width += c.unicode() >= 0x2E80 ? 2 : 1;
-    return width;
+    }
+    return width - blanks;
 }
 
 // Excel's day number of a date (days since 1899-12-30 for dates after February 1900).

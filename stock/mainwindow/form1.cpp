@@ -7,6 +7,7 @@
 #include "stock/startup/programend.h"
 #include "stock/startup/warehousesignin.h"
 #include "stock/views/spreadsheetreport.h"
+#include "stock/views/viewstate.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -73,10 +74,22 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("仓库管理"));
     FirstActivation = true;
     layoutGrid(false);
+    MovementViewShown = false;
+    StockViewShown = false;
     // The views that need a movement listing stay disabled until one has lines.
     Command4->setEnabled(false);
     Command5->setEnabled(false);
     Command6->setEnabled(false);
+    CurrentView = kNoView;
+    ReportView = kNoView;
+}
+
+void Form1::RefreshView()
+{
+    if (StockViewShown)
+        Command4->click();
+    else if (MovementViewShown)
+        Command1->click();
 }
 
 void Form1::layoutGrid(bool keepWhenTooSmall)

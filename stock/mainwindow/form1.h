@@ -15,6 +15,10 @@ class Form1 : public QWidget {
 public:
     explicit Form1(QWidget* parent = nullptr);
 
+    // After a voucher is saved: shows the view the grid shows again (each asks for its
+    // filter first); the monthly view and an empty grid are left as they are.
+    void RefreshView();
+
     QPushButton* Command2;  // 新建入库单
     QPushButton* Command3;  // 新建出库单
     QPushButton* Command1;  // 显示入出库单
@@ -29,6 +33,10 @@ public:
     QWidget* gridArea;
 
     static constexpr std::int16_t GridMargin = 500; // twips the grid stays short of the outer right and bottom edges
+
+    // Which view the grid shows; never both.
+    bool MovementViewShown = false;
+    bool StockViewShown = false;
 
 protected:
     bool event(QEvent* event) override;

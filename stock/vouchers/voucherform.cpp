@@ -1,0 +1,328 @@
+#include "stock/vouchers/voucherform.h"
+
+#include "platform/dialogs.h"
+#include "platform/locale.h"
+#include "platform/variant.h"
+#include "stock/database/databaseerror.h"
+#include "stock/database/warehouseconnection.h"
+#include "stock/startup/formgeometry.h"
+#include "stock/vouchers/picklist.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <cmath>
+
+namespace stock {
+
+namespace {
+
+// A NULL reads as an empty text, so that a row changed outside the program still lists.
+QString textOf(const platform::Variant& value)
+{
+    return value.isNull() ? QString() : value.toText();
+}
+
+// The searched text is matched as it stands: its % and _ are no wildcards.
+QString containsPattern(const QString& text)
+{
+    QString escaped = text;
+    escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
+    return u'%' + escaped + u'%';
+}
+
+// Focus that moves because another window (a message box) comes and goes is no focus
+// change inside the voucher.
+bool movesInsideVoucher(const QFocusEvent* event)
+{
+    return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
+}
+
+// A number the line can hold as a 32-bit float: not beyond its range, and finite.
+bool fitsSingle(double value)
+{
+    return std::isfinite(static_cast<float>(value));
+}
+
+} // namespace
+
+VoucherForm::VoucherForm(QWidget* parent, VoucherKind kind, int fieldLeft, int fieldWidth)
+    : QDialog(parent), kind_(kind), fieldLeft_(fieldLeft), fieldWidth_(fieldWidth)
+{
+    NameRows.assign(1, NameRow{});
+}
+
+QLineEdit* VoucherForm::addField(const char* name, const QString& caption, int labelLeft, int labelWidth, int top)
+{
+    auto* label = new QLabel(caption, this);
+    label->setObjectName(QStringLiteral("Label_") + QLatin1String(name));
+    placeInTwips(label, labelLeft, top, labelWidth, 255);
+    auto* field = new QLineEdit(this);
+    field->setObjectName(QLatin1String(name));
+    placeInTwips(field, fieldLeft_, top, fieldWidth_, 270);
+    field->installEventFilter(this);
+    return field;
+}
+
+PickList* VoucherForm::addList(const char* name, int left, int top, int width, int height)
+{
+    auto* list = new PickList(this);
+    list->setObjectName(QLatin1String(name));
+    placeInTwips(list, left, top, width, height);
+    list->hide();
+    list->installEventFilter(this);
+    connect(list, &PickList::Click, this, [list] {
+        // Any change of the selected entry shows the list and puts the focus on it.
+        list->show();
+        list->raise();
+        list->setFocus();
+    });
+    connect(list, &PickList::DblClick, this, [this, list] { listChosen(list); });
+    return list;
+}
+
+QPushButton* VoucherForm::addButton(const char* name, const QString& caption, int left, int top, int width, int height)
+{
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(QLatin1String(name));
+    placeInTwips(button, left, top, width, height);
+    // No default button: Enter presses a button only when it has the focus (eventFilter).
+    button->setAutoDefault(false);
+    button->installEventFilter(this);
+    return button;
+}
+
+void VoucherForm::setKeys(QLineEdit* field, Action enter, Action down, Action up)
+{
+    keys_.insert(field, Keys{std::move(enter), std::move(down), std::move(up)});
+}
+
+VoucherForm::Action VoucherForm::focusTo(QWidget* target)
+{
+    return [target] { target->setFocus(); };
+}
+
+bool VoucherForm::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (auto* button = qobject_cast<QPushButton*>(watched)) {
+            if (key != Qt::Key_Return && key != Qt::Key_Enter)
+                return false;
+            button->click();
+            return true;
+        }
+        if (auto* list = qobject_cast<PickList*>(watched)) {
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                listChosen(list);
+                return true;
+            }
+            if (key == Qt::Key_Up && list->currentRow() == 0) {
+                fieldOf(list)->setFocus();
+                return true;
+            }
+            return false;
+        }
+        const auto keys = keys_.constFind(watched);
+        if (keys == keys_.constEnd())
+            return false;
+        const Action* action = nullptr;
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            action = &keys->enter;
+        else if (key == Qt::Key_Down)
+            action = &keys->down;
+        else if (key == Qt::Key_Up)
+            action = &keys->up;
+        if (!action || !*action)
+            return false;
+        const Action run = *action; // the action may change the table's owner's state
+        run();
+        return true;
+    }
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: {
+        if (!movesInsideVoucher(static_cast<QFocusEvent*>(event)))
+            return false;
+        const bool in = event->type() == QEvent::FocusIn;
+        if (auto* list = qobject_cast<PickList*>(watched)) {
+            if (in)
+                listGotFocus(list);
+            else
+                autoHideFlagOf(list) = true;
+        } else if (auto* field = qobject_cast<QLineEdit*>(watched)) {
+            if (in)
+                fieldGotFocus(field);
+            else
+                fieldLostFocus(field);
+        }
+        return false;
+    }
+    default: return false;
+    }
+}
+
+void VoucherForm::reportDatabaseError(const DatabaseError& error)
+{
+    showDatabaseError(this, error);
+}
+
+void VoucherForm::trimInPlace(QLineEdit* field)
+{
+    const QString trimmed = trimBlanks(field->text());
+    if (trimmed != field->text())
+        field->setText(trimmed);
+}
+
+void VoucherForm::lookUpNumber()
+{
+    try {
+        Cursor rows = warehouse().query(QStringLiteral("select * from 名称表 where 编号=?"), {trimBlanks(Text1->text())});
+        if (!rows.eof()) {
+            const QString name = textOf(rows.field(QStringLiteral("名称")));
+            rows.close();
+            Text2->setText(name);
+        }
+    } catch (const DatabaseError& e) {
+        reportDatabaseError(e);
+    }
+}
+
+void VoucherForm::searchNames()
+{
+    const QString text = trimBlanks(Text2->text());
+    if (text != Text2->text()) {
+        Text2->setText(text); // the change searches with the trimmed text
+        return;
+    }
+    std::vector<NameRow> rows(1);
+    QStringList entries;
+    try {
+        Cursor found = warehouse().query(QStringLiteral("select * from 名称表 where 编码 like ? escape '\\'"),
+                                         {containsPattern(text)});
+        for (; !found.eof(); found.moveNext()) {
+            NameRow row{textOf(found.field(QStringLiteral("编号"))), textOf(found.field(QStringLiteral("名称"))),
+                        textOf(found.field(QStringLiteral("编码")))};
+            entries.append(row.code + row.name);
+            rows.push_back(std::move(row));
+        }
+    } catch (const DatabaseError& e) {
+        reportDatabaseError(e);
+        return;
+    }
+    if (const QString add = addEntryOf(List1); !add.isEmpty())
+        entries.append(add);
+    NameRows = std::move(rows);
+    List1->refill(entries);
+    List1->show();
+    List1->raise();
+}
+
+void VoucherForm::fillTableList(QLineEdit* field, PickList* list, const QString& table)
+{
+    trimInPlace(field);
+    QStringList entries;
+    try {
+        Cursor rows = warehouse().query(QStringLiteral("select * from ") + table);
+        for (; !rows.eof(); rows.moveNext())
+            entries.append(textOf(rows.field(table)));
+    } catch (const DatabaseError& e) {
+        reportDatabaseError(e);
+        return;
+    }
+    if (const QString add = addEntryOf(list); !add.isEmpty())
+        entries.append(add);
+    list->refill(entries);
+    list->show();
+    list->raise();
+}
+
+void VoucherForm::chooseName()
+{
+    const int position = List1->currentRow();
+    const std::size_t index = static_cast<std::size_t>(position + 1);
+    const NameRow row = index < NameRows.size() ? NameRows[index] : NameRow{};
+    Text1->setText(row.number);
+    Text2->setText(row.name);
+    leaveList(List1, Text3);
+}
+
+void VoucherForm::chooseUnit()
+{
+    const QListWidgetItem* item = List2->currentItem();
+    Text3->setText(item ? item->text() : QString());
+    leaveList(List2, Text4);
+}
+
+void VoucherForm::hideWithField(PickList* list, bool autoHide)
+{
+    if (autoHide && QApplication::focusWidget() != list)
+        list->hide();
+}
+
+void VoucherForm::leaveList(PickList* list, QWidget* target)
+{
+    // Hidden while it had the focus, the list would hand the focus on by itself first.
+    target->setFocus();
+    list->hide();
+}
+
+void VoucherForm::Command2_Click()
+{
+    Voucher& record = VoucherRecord;
+    record.number = fixedWidth(Text1->text(), Voucher::NumberWidth);
+    record.name = fixedWidth(Text2->text(), Voucher::NameWidth);
+    record.unit = fixedWidth(Text3->text(), Voucher::UnitWidth);
+    const double price = platform::leadingNumber(Text4->text());
+    const double quantity = platform::leadingNumber(Text5->text());
+    const double amount = platform::leadingNumber(Text6->text());
+    record.unitPrice = static_cast<float>(price);
+    fillDirection(record, quantity);
+    record.amount = static_cast<float>(amount);
+    record.remark = fixedWidth(Text8->text(), Voucher::RemarkWidth);
+
+    const std::optional<QDateTime> date = platform::parseDateText(Text7->text());
+    if (!date) {
+        platform::showMessage(this, QStringLiteral("日期格式不正确!"), QStringLiteral("提示"));
+        Text7->setFocus();
+        return;
+    }
+    record.date = *date;
+
+    bool valid = !isBlank(record.name) && !isBlank(record.unit) && static_cast<float>(quantity) > 0.0f &&
+                 fitsSingle(price) && fitsSingle(quantity) && fitsSingle(amount);
+    if (valid) {
+        try {
+            movementLineValues(record, kind_); // every number fits its column
+        } catch (const platform::AutomationError&) {
+            valid = false;
+        }
+    }
+    if (!valid) {
+        platform::showMessage(this, QStringLiteral("数据不符合要求!"), QStringLiteral("提示"));
+        Text1->setFocus();
+        return;
+    }
+
+    // The line is written before the voucher closes, so that a failed write leaves the
+    // voucher open with everything typed.
+    try {
+        writeMovementLine(warehouse(), record, kind_);
+    } catch (const DatabaseError& e) {
+        reportDatabaseError(e);
+        return;
+    }
+    (kind_ == VoucherKind::Inbound ? InboundSaved : OutboundSaved) = true;
+    accept();
+}
+
+void VoucherForm::reject()
+{
+    (kind_ == VoucherKind::Inbound ? InboundSaved : OutboundSaved) = false;
+    QDialog::reject();
+}
+
+} // namespace stock

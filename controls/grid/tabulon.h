@@ -7,6 +7,7 @@
 #include "platform/olecolor.h"
 #include "platform/variant.h"
 
+#include <QPoint>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -178,6 +179,10 @@ public:
     const std::vector<TabulonHitRect>& cellRects() const { return cellRects_; }
     const std::vector<TabulonHitRect>& checkRects() const { return checkRects_; }
     bool holdRepaint() const { return holdRepaint_; }
+    // The selection band: the pointer position of the last left press and the last one of
+    // the band, kept by the mouse handling; painting draws the band while it is active.
+    bool bandActive() const { return bandActive_; }
+    void setSelectionBand(const QPoint& press, const QPoint& pointer, bool active);
     bool headPictureLoaded() const { return headPictureLoaded_; }
     bool backPictureLoaded() const { return backPictureLoaded_; }
     const GDIPlusClass& mainSurface() const { return mainSurface_; }
@@ -195,8 +200,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
+    friend class TabulonPainter;
+
     // Counts in range: 1 ≤ y ≤ Rows and 1 ≤ x ≤ Cols (rows only for the row form).
     bool inRange(std::int64_t y, std::int64_t x) const { return y >= 1 && y <= rows_ && x >= 1 && x <= cols_; }
     bool rowInRange(std::int64_t row) const { return row >= 1 && row <= rows_; }
@@ -270,6 +278,11 @@ private:
     bool holdRepaint_ = false;
     bool popupBusy_ = false;
     bool bandActive_ = false;
+    int downX_ = 0;
+    int downY_ = 0;
+    int lastX_ = 0;
+    int lastY_ = 0;
+    QString captionScratch_; // painting reads every caption into this one buffer
 
     GDIPlusClass mainSurface_;
     GDIPlusClass workSurface_;

@@ -2,10 +2,376 @@
 
 #include "platform/automationerror.h"
 
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
 using platform::AutomationError;
 using platform::ErrorKind;
+using platform::OleColor;
 
 namespace tabulon {
+
+namespace {
+
+// Opacity of the selection band.
+constexpr int kBandOpacity = 60;
+// The work rectangle of a check cell is one pixel wider than the column, so that its
+// right outline falls on the first cell's left edge.
+constexpr int kCheckCellWidth = Tabulon::kCheckColumnWidth + 1;
+constexpr int kGlyph = GDIPlusClass::kCheckBoxSize;
+
+// Content coordinates of far-away columns stay within what drawing can take.
+int toCoordinate(std::int64_t value)
+{
+    constexpr std::int64_t limit = std::int64_t{1} << 30;
+    return static_cast<int>(std::clamp(value, -limit, limit));
+}
+
+QRect toQRect(const TabulonRect& r)
+{
+    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+}
+
+// Offset of a 13-pixel glyph centred in `extent`: extent / 2 − 6.5, rounded half to even.
+int glyphOffset(int extent)
+{
+    return platform::roundToInt32(extent / 2.0 - kGlyph / 2.0);
+}
+
+// A CheckType cell is ticked when its caption is a number whose integer part is 1.
+bool captionTicks(const QString& caption)
+{
+    const std::optional<double> number = platform::parseNumber(caption);
+    return number && std::floor(*number) == 1.0;
+}
+
+Qt::Alignment textAlignment(std::int32_t alignment, bool& drawn)
+{
+    drawn = true;
+    switch (alignment) {
+    case Left_Alignment: return Qt::AlignLeft;
+    case Right_Alignment: return Qt::AlignRight;
+    case Center_Alignment: return Qt::AlignHCenter;
+    default: drawn = false; return Qt::AlignLeft;
+    }
+}
+
+} // namespace
+
+// Composes one picture of the grid on its main surface. Only the rows that are drawn and
+// the columns that meet the client area are visited, so a picture costs the same for ten
+// rows as for a million.
+class TabulonPainter {
+public:
+    explicit TabulonPainter(Tabulon& grid);
+    void paint();
+
+private:
+    void paintBackground();
+    void paintRow(int top, std::int32_t row);
+    void paintCheckCell(int left, int top, std::int32_t row);
+    void paintBlock(const TabulonRect& rect, std::int32_t row, std::int32_t col);
+    void paintBand();
+
+    // The fill of a data or check cell: a rectangle filled with `fill` and outlined in
+    // the table colour, blended with CollAlpha.
+    void translucentFill(const TabulonRect& rect, OleColor fill);
+    void headerFill(const TabulonRect& rect);
+    void raisedEdges(const TabulonRect& rect);
+    void focusRect(const TabulonRect& rect, int insetRight, int insetBottom);
+    void text(const TabulonRect& rect, const QString& caption, Qt::Alignment alignment, OleColor colour);
+
+    // Rows a vertical block is measured over at most: beyond that its rectangle reaches so
+    // far below the client area that neither its fill nor its centred caption change.
+    int blockRowLimit() const { return 2 * (client_.height() / rowHeight_) + 4; }
+    bool meetsClient(std::int64_t left, std::int64_t right) const { return right >= 0 && left < client_.width(); }
+
+    Tabulon& g_;
+    const TabulonTable& table_;
+    GDIPlusClass& main_;
+    GDIPlusClass& work_;
+    const QSize client_;
+    const int rowHeight_;
+    const int alpha_;
+
+    // Colours resolved once per picture.
+    OleColor back_;
+    OleColor backSelect_;
+    OleColor fore_;
+    OleColor foreSelect_;
+    OleColor foreHead_;
+    OleColor tableLine_;
+    OleColor headBack_;
+    OleColor headBright_;
+    OleColor headShadow_;
+
+    // The first shown column whose right edge reaches the client area, its left edge on
+    // screen, and the last shown column that starts inside it.
+    std::int32_t firstCol_ = 1;
+    std::int64_t firstLeft_ = 0;
+    std::int32_t lastCol_ = 0;
+};
+
+TabulonPainter::TabulonPainter(Tabulon& grid)
+    : g_(grid),
+      table_(grid.table_),
+      main_(grid.mainSurface_),
+      work_(grid.workSurface_),
+      client_(grid.clientSize()),
+      rowHeight_(grid.rowHeight_),
+      alpha_(grid.collAlpha_),
+      back_(platform::resolveOleColor(grid.backColor_)),
+      backSelect_(platform::resolveOleColor(grid.backColorSelect_)),
+      fore_(platform::resolveOleColor(grid.foreColor_)),
+      foreSelect_(platform::resolveOleColor(grid.foreColorSelect_)),
+      foreHead_(platform::resolveOleColor(grid.foreColorHead_)),
+      tableLine_(platform::resolveOleColor(grid.tableColor_)),
+      headBack_(platform::resolveOleColor(grid.headBackColor_)),
+      headBright_(platform::resolveOleColor(grid.headBrightColor_)),
+      headShadow_(platform::resolveOleColor(grid.headShadowColor_))
+{
+}
+
+void TabulonPainter::paint()
+{
+    main_.Cls();
+    paintBackground();
+
+    g_.editRect_ = {};
+    g_.cellRects_.clear();
+    g_.checkRects_.clear();
+
+    if (rowHeight_ > 0) {
+        std::int64_t left = (g_.check_ ? Tabulon::kCheckColumnWidth : 0) - std::int64_t{g_.hScrollPos_};
+        firstCol_ = table_.colCount() + 1;
+        lastCol_ = 0;
+        for (std::int32_t col = 1; col <= table_.colCount(); ++col) {
+            const TabulonColumn& column = table_.column(col);
+            if (!column.visible)
+                continue;
+            if (firstCol_ > table_.colCount() && left + column.width >= 0) {
+                firstCol_ = col;
+                firstLeft_ = left;
+            }
+            if (left < client_.width())
+                lastCol_ = col;
+            left += column.width;
+        }
+
+        const std::int64_t drawn = std::min<std::int64_t>(g_.rows_, g_.visibleRows_);
+        for (std::int64_t k = 1; k <= drawn; ++k) {
+            const std::int64_t row = k + g_.vScrollPos_;
+            if (row > table_.rowCount())
+                break;
+            paintRow(static_cast<int>((k - 1) * rowHeight_), static_cast<std::int32_t>(row));
+        }
+    }
+
+    if (g_.bandActive_)
+        paintBand();
+}
+
+void TabulonPainter::paintBackground()
+{
+    if (!g_.backPictureLoaded_)
+        return;
+    const QRect area(QPoint(0, 0), client_);
+    if (g_.backFillStyle_ == Tile_Image)
+        main_.TileFrom(g_.backPictureSurface_, area);
+    else
+        main_.StretchFrom(g_.backPictureSurface_, area);
+}
+
+void TabulonPainter::paintRow(int top, std::int32_t row)
+{
+    if (g_.check_)
+        paintCheckCell(-g_.hScrollPos_, top, row);
+
+    // A run of horizontally merged cells that starts left of the client area is walked
+    // from its start, as a walk from the first column would reach it.
+    std::int32_t col = firstCol_;
+    std::int64_t left = firstLeft_;
+    if (col <= table_.colCount() && table_.isColMerged(row, col)) {
+        while (col > 1 && table_.isColMerged(row, col - 1)) {
+            --col;
+            if (table_.column(col).visible)
+                left -= table_.column(col).width;
+        }
+    }
+
+    while (col <= lastCol_) {
+        const TabulonColumn& column = table_.column(col);
+        if (!column.visible) {
+            ++col;
+            continue;
+        }
+        // Cells covered by a block are left to its anchor.
+        const bool covered = (table_.isRowMerged(row, col) && table_.rowSpan(row, col) == 0)
+            || (table_.isColMerged(row, col) && table_.colSpan(row, col) == 0);
+        if (covered) {
+            left += column.width;
+            ++col;
+            continue;
+        }
+
+        std::int64_t width = column.width;
+        std::int32_t next = col + 1;
+        if (table_.isColMerged(row, col)) {
+            // The run of merged cells from here on is one block; hidden columns inside it
+            // take no room but do not end it.
+            width = 0;
+            for (next = col; next <= table_.colCount() && table_.isColMerged(row, next); ++next) {
+                const TabulonColumn& member = table_.column(next);
+                if (member.visible)
+                    width += member.width;
+            }
+        }
+        std::int64_t rowsHigh = 1;
+        if (table_.isRowMerged(row, col)) {
+            const std::int64_t lastRow = std::min<std::int64_t>(table_.rowCount(), std::int64_t{row} + blockRowLimit());
+            while (row + rowsHigh <= lastRow && table_.isRowMerged(static_cast<std::int32_t>(row + rowsHigh), col))
+                ++rowsHigh;
+        }
+
+        if (width > 0 && meetsClient(left, left + width)) {
+            const TabulonRect rect{toCoordinate(left), top, toCoordinate(left + width),
+                                   toCoordinate(top + rowsHigh * rowHeight_)};
+            g_.cellRects_.push_back({rect, row, col});
+            paintBlock(rect, row, col);
+        }
+        left += width;
+        col = next;
+    }
+}
+
+void TabulonPainter::paintCheckCell(int left, int top, std::int32_t row)
+{
+    if (!meetsClient(left, left + Tabulon::kCheckColumnWidth))
+        return;
+    const TabulonRect rect{left, top, left + Tabulon::kCheckColumnWidth, top + rowHeight_};
+    if (table_.isHeadRow(row)) {
+        headerFill(rect);
+        raisedEdges(rect);
+        return;
+    }
+    g_.checkRects_.push_back({rect, row, 0});
+    translucentFill({left, top, left + kCheckCellWidth, top + rowHeight_ + 1},
+                    table_.isSelected(row) ? backSelect_ : back_);
+    main_.DrawCheckBox(QPoint(left + 6, top + glyphOffset(rowHeight_)), table_.isChecked(row));
+}
+
+void TabulonPainter::paintBlock(const TabulonRect& rect, std::int32_t row, std::int32_t col)
+{
+    const TabulonColumn& column = table_.column(col);
+    QString& caption = g_.captionScratch_;
+    table_.captionInto(row, col, caption);
+
+    if (table_.isHeadRow(row)) {
+        headerFill(rect);
+        raisedEdges(rect);
+        text(rect, caption, Qt::AlignHCenter, foreHead_);
+        return;
+    }
+
+    const bool current = row == g_.currentRow_ && col == g_.currentCol_;
+    OleColor colour = fore_;
+    if (column.style == CollStyle) {
+        const bool selected = table_.isSelected(row);
+        translucentFill(rect, selected ? backSelect_ : back_);
+        raisedEdges(rect);
+        if (current) {
+            g_.editRect_ = rect;
+            focusRect(rect, 1, 1);
+        }
+        colour = selected ? foreSelect_ : fore_;
+    } else if (column.style == HeadStyle) {
+        headerFill(rect);
+        raisedEdges(rect);
+        if (current) {
+            g_.editRect_ = rect;
+            focusRect(rect, 3, 3);
+        }
+        colour = foreHead_;
+    }
+
+    if (column.editType == CheckType) {
+        main_.DrawCheckBox(QPoint(rect.left + glyphOffset(rect.right - rect.left),
+                                  rect.top + glyphOffset(rect.bottom - rect.top)),
+                           captionTicks(caption));
+        return;
+    }
+    bool drawn = false;
+    const Qt::Alignment alignment = textAlignment(column.alignment, drawn);
+    if (drawn)
+        text({rect.left + 3, rect.top + 2, rect.right - 3, rect.bottom - 2}, caption, alignment, colour);
+}
+
+void TabulonPainter::paintBand()
+{
+    const int left = std::min(g_.downX_, g_.lastX_);
+    const int top = std::min(g_.downY_, g_.lastY_);
+    const int width = std::abs(g_.lastX_ - g_.downX_);
+    const int height = std::abs(g_.lastY_ - g_.downY_);
+    work_.DrawLine(0, 0, width, height, tableLine_, back_, 2, 0, 100);
+    main_.BlendFrom(work_, QRect(0, 0, width, height), QRect(left, top, width + 1, height + 1), kBandOpacity);
+    main_.DrawLine(left, top, left + width, top + height, tableLine_, 0, 1, 0, 100);
+}
+
+void TabulonPainter::translucentFill(const TabulonRect& rect, OleColor fill)
+{
+    if (alpha_ == 0)
+        return;
+    // Only the part on the main surface is prepared, at the work surface's top left.
+    QRect visible = toQRect(rect) & main_.image().rect();
+    visible.setSize(visible.size().boundedTo(work_.image().size()));
+    if (visible.isEmpty())
+        return;
+    if (alpha_ == 255) {
+        // Opaque: the blend would copy these very pixels.
+        main_.DrawLine(rect.left, rect.top, rect.right, rect.bottom, tableLine_, fill, 2, 0, 100);
+        return;
+    }
+    const int dx = visible.left();
+    const int dy = visible.top();
+    work_.DrawLine(rect.left - dx, rect.top - dy, rect.right - dx, rect.bottom - dy, tableLine_, fill, 2, 0, 100);
+    main_.BlendFrom(work_, QRect(QPoint(0, 0), visible.size()), visible, alpha_);
+}
+
+void TabulonPainter::headerFill(const TabulonRect& rect)
+{
+    if (g_.headPictureLoaded_)
+        main_.StretchFrom(g_.headPictureSurface_, QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top));
+    else
+        main_.DrawLine(rect.left, rect.top, rect.right, rect.bottom, headBack_, headBack_, 2, 0, 100);
+}
+
+void TabulonPainter::raisedEdges(const TabulonRect& rect)
+{
+    main_.DrawLine(rect.left, rect.top, rect.right - 1, rect.bottom - 1, headShadow_, 0, 1, 0, 100);
+    main_.DrawLine(rect.left, rect.top, rect.right - 1, rect.top, headBright_, 0, 0, 0, 100);
+    main_.DrawLine(rect.left, rect.top, rect.left, rect.bottom - 1, headBright_, 0, 0, 0, 100);
+}
+
+void TabulonPainter::focusRect(const TabulonRect& rect, int insetRight, int insetBottom)
+{
+    // The dotted pattern follows the pixel grid, so drawing only the outline's part near
+    // the surface gives the same pixels as drawing all of it.
+    const QRect bounds = main_.image().rect().adjusted(-1, -1, 1, 1);
+    const QRect outline(QPoint(std::clamp(rect.left + 2, bounds.left(), bounds.right()),
+                               std::clamp(rect.top + 2, bounds.top(), bounds.bottom())),
+                        QPoint(std::clamp(rect.right - 1 - insetRight, bounds.left(), bounds.right()),
+                               std::clamp(rect.bottom - 1 - insetBottom, bounds.top(), bounds.bottom())));
+    main_.DrawFocusRect(outline);
+}
+
+void TabulonPainter::text(const TabulonRect& rect, const QString& caption, Qt::Alignment alignment, OleColor colour)
+{
+    main_.DrawText(toQRect(rect), caption, alignment, colour);
+}
 
 void Tabulon::Refresh()
 {
@@ -14,11 +380,33 @@ void Tabulon::Refresh()
     if (holdRepaint_ || rows_ < 1 || cols_ < 1)
         return;
     layoutStep(false);
-    if (!table_.exists())
+    if (!table_.exists() || table_.rowCount() != rows_ || table_.colCount() != cols_)
         throw AutomationError(ErrorKind::OutOfRange);
     // Cells are blended with CollAlpha as one byte of opacity.
     if (collAlpha_ < 0 || collAlpha_ > 255)
         throw AutomationError(ErrorKind::Overflow);
+    TabulonPainter(*this).paint();
+    const QSize client = clientSize();
+    repaint(0, 0, client.width(), client.height());
+}
+
+void Tabulon::paintEvent(QPaintEvent* event)
+{
+    Q_UNUSED(event);
+    // The picture is composed by Refresh; the window only gets a copy of it.
+    if (!mainSurface_.hasSurface())
+        return;
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), mainSurface_.image(), QRect(QPoint(0, 0), clientSize()));
+}
+
+void Tabulon::setSelectionBand(const QPoint& press, const QPoint& pointer, bool active)
+{
+    downX_ = press.x();
+    downY_ = press.y();
+    lastX_ = pointer.x();
+    lastY_ = pointer.y();
+    bandActive_ = active;
 }
 
 } // namespace tabulon

@@ -50,14 +50,47 @@ bool encodeInline(unsigned char* dst, QStringView s)
     return true;
 }
 
-QString decodeInline(const unsigned char* src)
+// Text written into `out`, whose buffer is reused.
+void assignLatin1(QString& out, const unsigned char* chars, qsizetype n)
+{
+    out.resize(n);
+    QChar* dst = out.data();
+    for (qsizetype i = 0; i < n; ++i)
+        dst[i] = QChar(chars[i]);
+}
+
+void assignUtf16(QString& out, const unsigned char* units, qsizetype n)
+{
+    out.resize(n);
+    std::memcpy(out.data(), units, static_cast<std::size_t>(n) * 2);
+}
+
+void decodeInlineInto(const unsigned char* src, QString& out)
 {
     const qsizetype n = src[0] & 0x0f;
     if (src[0] & InlineLatin1)
-        return QString::fromLatin1(reinterpret_cast<const char*>(src + 1), n);
-    char16_t units[InlineUtf16Max];
-    std::memcpy(units, src + 2, static_cast<std::size_t>(n) * 2);
-    return QString(reinterpret_cast<const QChar*>(units), n);
+        assignLatin1(out, src + 1, n);
+    else
+        assignUtf16(out, src + 2, n);
+}
+
+void decodeHeapTextInto(const void* p, QString& out)
+{
+    const auto* block = static_cast<const unsigned char*>(p);
+    std::uint32_t header;
+    std::memcpy(&header, block, 4);
+    const qsizetype n = static_cast<qsizetype>(header >> 1);
+    if (header & 1u)
+        assignLatin1(out, block + 4, n);
+    else
+        assignUtf16(out, block + 4, n);
+}
+
+QString decodeInline(const unsigned char* src)
+{
+    QString s;
+    decodeInlineInto(src, s);
+    return s;
 }
 
 void* makeHeapText(QStringView s)
@@ -82,14 +115,8 @@ void* makeHeapText(QStringView s)
 
 QString decodeHeapText(const void* p)
 {
-    const auto* block = static_cast<const unsigned char*>(p);
-    std::uint32_t header;
-    std::memcpy(&header, block, 4);
-    const qsizetype n = static_cast<qsizetype>(header >> 1);
-    if (header & 1u)
-        return QString::fromLatin1(reinterpret_cast<const char*>(block + 4), n);
-    QString s(n, Qt::Uninitialized);
-    std::memcpy(s.data(), block + 4, static_cast<std::size_t>(n) * 2);
+    QString s;
+    decodeHeapTextInto(p, s);
     return s;
 }
 
@@ -365,23 +392,26 @@ Variant TabulonTable::value(std::int32_t row, std::int32_t col) const
     }
 }
 
-QString TabulonTable::valueText(const Cell& c, std::int32_t row, std::int32_t col) const
+QString TabulonTable::caption(std::int32_t row, std::int32_t col) const
 {
-    switch (c.meta & KindMask) {
-    case KindEmpty: return QString();
-    case KindStringInline: return decodeInline(c.data);
-    case KindStringHeap: return decodeHeapText(readPointer(c.data + 8));
-    default: return value(row, col).toText();
-    }
+    QString text;
+    captionInto(row, col, text);
+    return text;
 }
 
-QString TabulonTable::caption(std::int32_t row, std::int32_t col) const
+void TabulonTable::captionInto(std::int32_t row, std::int32_t col, QString& out) const
 {
     const Cell& c = cell(row, col);
     switch (c.meta & CaptionMask) {
-    case CaptionOwn: return decodeHeapText(readPointer(c.data));
-    case CaptionFromValue: return valueText(c, row, col);
-    default: return QString();
+    case CaptionOwn: decodeHeapTextInto(readPointer(c.data), out); return;
+    case CaptionFromValue:
+        switch (c.meta & KindMask) {
+        case KindEmpty: out.resize(0); return;
+        case KindStringInline: decodeInlineInto(c.data, out); return;
+        case KindStringHeap: decodeHeapTextInto(readPointer(c.data + 8), out); return;
+        default: out = value(row, col).toText(); return;
+        }
+    default: out.resize(0); return;
     }
 }
 

@@ -72,6 +72,9 @@ public:
     void setValue(std::int32_t row, std::int32_t col, const platform::Variant& value, const QString& caption);
     platform::Variant value(std::int32_t row, std::int32_t col) const;
     QString caption(std::int32_t row, std::int32_t col) const;
+    // The caption written into `out`, whose buffer is reused: painting reads one caption
+    // per visible cell and should not allocate for each.
+    void captionInto(std::int32_t row, std::int32_t col, QString& out) const;
 
     bool isHeadRow(std::int32_t row) const { return flags_[row - 1] & HeadFlag; }
     bool isChecked(std::int32_t row) const { return flags_[row - 1] & CheckFlag; }
@@ -148,7 +151,6 @@ private:
     void releaseCell(Cell& c, std::int32_t row, std::int32_t col);
     void releaseAll();
     void writeCell(std::int32_t row, std::int32_t col, const platform::Variant& value, const QString* ownCaption);
-    QString valueText(const Cell& c, std::int32_t row, std::int32_t col) const;
     template<typename T> static void removeOutside(QHash<std::uint64_t, T>& hash, std::int32_t rows, std::int32_t cols);
 
     std::int32_t rows_ = 0;

@@ -1,12 +1,17 @@
 #include "stock/mainwindow/form1.h"
 
+#include "platform/dialogs.h"
 #include "platform/locale.h"
 #include "stock/database/warehouseconnection.h"
+#include "stock/mainwindow/gridhost.h"
 #include "stock/startup/formgeometry.h"
 #include "stock/startup/passwordchange.h"
 #include "stock/startup/programend.h"
 #include "stock/startup/warehousesignin.h"
+#include "stock/views/monthlyview.h"
+#include "stock/views/movementlisting.h"
 #include "stock/views/spreadsheetreport.h"
+#include "stock/views/stockview.h"
 #include "stock/views/viewstate.h"
 
 #include <QCloseEvent>
@@ -58,8 +63,24 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     setTabOrder(Command8, Command6);
     setTabOrder(Command6, Command9);
     setTabOrder(Command9, Command11);
+
+    const HostedGrid hosted = hostTabulon(gridArea);
+    Tabulon1 = hosted.grid;
+    if (hosted.window) {
+        setTabOrder(gridArea, hosted.window);
+        setTabOrder(hosted.window, Command2);
+    } else {
+        platform::showMessage(this,
+                              QStringLiteral("表格控件 Orvix.Tabulon 无法加载：%1\n"
+                                             "入出库单、库存和月统计不能在窗口中显示。")
+                                  .arg(hosted.error),
+                              QStringLiteral("错误提示"));
+    }
     Command1->setFocus();
 
+    connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+    connect(Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
+    connect(Command6, &QPushButton::clicked, this, &Form1::Command6_Click);
     connect(Command7, &QPushButton::clicked, this, &Form1::Command7_Click);
     connect(Command8, &QPushButton::clicked, this, &Form1::Command8_Click);
     connect(Command9, &QPushButton::clicked, this, &Form1::Command9_Click);
@@ -87,9 +108,37 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
 void Form1::RefreshView()
 {
     if (StockViewShown)
-        Command4->click();
+        Command4_Click();
     else if (MovementViewShown)
-        Command1->click();
+        Command1_Click();
+}
+
+void Form1::Command1_Click()
+{
+    // A listing without lines leaves the flags and the buttons as they were.
+    if (showMovementListing(this, Tabulon1) != ViewOutcome::Shown)
+        return;
+    MovementViewShown = true;
+    StockViewShown = false;
+    Command4->setEnabled(true);
+    Command5->setEnabled(true);
+    Command6->setEnabled(true);
+}
+
+void Form1::Command4_Click()
+{
+    if (showStockView(this, Tabulon1) != ViewOutcome::Shown)
+        return;
+    StockViewShown = true;
+    MovementViewShown = false;
+}
+
+void Form1::Command6_Click()
+{
+    if (showMonthlyView(this, Tabulon1) != ViewOutcome::Shown)
+        return;
+    MovementViewShown = false;
+    StockViewShown = false;
 }
 
 void Form1::layoutGrid(bool keepWhenTooSmall)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stock/mainwindow/gridinterface.h"
+
 #include <QWidget>
 #include <cstdint>
 
@@ -31,6 +33,9 @@ public:
     QPushButton* Command7;  // 退出
     // The place of the grid Tabulon1, laid out by the Resize rules; the grid is hosted in it.
     QWidget* gridArea;
+    // The grid control Orvix.Tabulon, reached by dispatch only; absent when its library
+    // could not be loaded, and the window then works without it.
+    GridInterface Tabulon1;
 
     static constexpr std::int16_t GridMargin = 500; // twips the grid stays short of the outer right and bottom edges
 
@@ -45,6 +50,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void Command1_Click();
+    void Command4_Click();
+    void Command6_Click();
     void Command7_Click();
     void Command8_Click();
     void Command9_Click();

@@ -97,8 +97,11 @@ void TestForm1::tabOrderAndFocus()
     QVERIFY(QTest::qWaitForWindowActive(&form));
     QTRY_COMPARE(fx.programEnds, 1);
     QCOMPARE(QApplication::focusWidget(), form.Command1);
-    // The order as designed, the disabled view buttons passed over.
-    const QList<QWidget*> chain = {form.Command1, form.gridArea, form.Command2, form.Command3, form.Command4,
+    // The order as designed, the disabled view buttons passed over; the grid Tabulon1 is the
+    // window the control placed in its area.
+    QWidget* grid = form.gridArea->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(grid);
+    const QList<QWidget*> chain = {form.Command1, form.gridArea, grid, form.Command2, form.Command3, form.Command4,
                                    form.Command5, form.Command7, form.Command8, form.Command6, form.Command9,
                                    form.Command11};
     QList<QWidget*> walked;
@@ -106,7 +109,7 @@ void TestForm1::tabOrderAndFocus()
         if (chain.contains(w))
             walked.append(w);
     QCOMPARE(walked, chain.mid(1));
-    const QList<QWidget*> tabbed = {form.Command2, form.Command3, form.Command7, form.Command8,
+    const QList<QWidget*> tabbed = {grid, form.Command2, form.Command3, form.Command7, form.Command8,
                                     form.Command9, form.Command11, form.Command1};
     for (QWidget* expected : tabbed) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -1,0 +1,115 @@
+#include "stock/views/derivedtables.h"
+
+#include "platform/variant.h"
+#include "stock/database/databaseerror.h"
+#include "stock/database/stockdatabase.h"
+
+#include <QHash>
+#include <utility>
+
+namespace stock {
+
+namespace {
+
+using platform::Variant;
+
+// The amount rules shared by both tables. A line with no quantity at all counts as inbound
+// and as outbound, as the original rule has it.
+template <typename Group>
+void addAmount(Group& group, const ListedLine& line)
+{
+    if (line.quantityIn == 0.0f)
+        group.amountOut -= line.amount;
+    if (line.quantityOut == 0.0f)
+        group.amountIn += line.amount;
+    group.net += line.amount;
+}
+
+Variant longFromQuantity(float sum, const QString& group, const QString& column)
+{
+    try {
+        return platform::roundToInt32(static_cast<double>(sum));
+    } catch (const platform::AutomationError&) {
+        throw DatabaseError(QStringLiteral("%1的%2合计 %3 超出长整数的范围，不能写入。")
+                                .arg(group, column, platform::generalText(sum)));
+    }
+}
+
+Variant longFromAmount(std::int64_t sum, const QString& group, const QString& column)
+{
+    try {
+        return Variant::currency(sum).toInt32();
+    } catch (const platform::AutomationError&) {
+        throw DatabaseError(QStringLiteral("%1的%2合计 %3 超出长整数的范围，不能写入。")
+                                .arg(group, column, platform::currencyText(sum)));
+    }
+}
+
+} // namespace
+
+DerivedTables groupListedLines(const std::vector<ListedLine>& lines)
+{
+    DerivedTables tables;
+    QHash<std::pair<QString, QString>, qsizetype> stockIndex;
+    QHash<std::int32_t, qsizetype> monthIndex;
+    for (const ListedLine& line : lines) {
+        auto stockAt = stockIndex.constFind({line.name, line.unit});
+        if (stockAt == stockIndex.cend()) {
+            stockAt = stockIndex.insert({line.name, line.unit}, qsizetype(tables.stock.size()));
+            tables.stock.push_back({line.name, line.unit});
+        }
+        StockGroup& stock = tables.stock[*stockAt];
+        stock.quantityIn += line.quantityIn;
+        stock.quantityOut += line.quantityOut;
+        addAmount(stock, line);
+
+        const QDate day = platform::fromOleDate(line.date).date();
+        const auto year = static_cast<std::int16_t>(day.year());
+        const auto month = static_cast<std::int16_t>(day.month());
+        auto monthAt = monthIndex.constFind(year * 16 + month);
+        if (monthAt == monthIndex.cend()) {
+            monthAt = monthIndex.insert(year * 16 + month, qsizetype(tables.months.size()));
+            tables.months.push_back({year, month});
+        }
+        addAmount(tables.months[*monthAt], line);
+    }
+    return tables;
+}
+
+void writeDerivedTables(StockDatabase& database, const DerivedTables& tables)
+{
+    // Every value is made before the first statement, so that a sum the columns cannot
+    // take leaves the tables untouched.
+    std::vector<QList<Variant>> stockRows;
+    stockRows.reserve(tables.stock.size());
+    for (const StockGroup& g : tables.stock) {
+        const QString group = QStringLiteral("“%1 %2”").arg(g.name, g.unit);
+        stockRows.push_back({g.name, g.unit, longFromQuantity(g.quantityIn, group, QStringLiteral("入库数量")),
+                             longFromQuantity(g.quantityOut, group, QStringLiteral("出库数量")),
+                             longFromAmount(g.amountIn, group, QStringLiteral("入库金额")),
+                             longFromAmount(g.amountOut, group, QStringLiteral("出库金额")),
+                             longFromAmount(g.net, group, QStringLiteral("金额"))});
+    }
+    std::vector<QList<Variant>> monthRows;
+    monthRows.reserve(tables.months.size());
+    for (const MonthGroup& g : tables.months) {
+        const QString group = QStringLiteral("%1年%2月").arg(g.year).arg(g.month);
+        monthRows.push_back({std::int32_t(g.year), std::int32_t(g.month),
+                             longFromAmount(g.amountIn, group, QStringLiteral("入库金额")),
+                             longFromAmount(g.amountOut, group, QStringLiteral("出库金额")),
+                             longFromAmount(g.net, group, QStringLiteral("金额"))});
+    }
+
+    StockDatabase::Transaction transaction(database);
+    database.execute(QStringLiteral("delete from 库存表"));
+    database.execute(QStringLiteral("delete from 月统计表"));
+    for (const QList<Variant>& row : stockRows)
+        database.execute(QStringLiteral("insert into 库存表(名称,单位,入库数量,出库数量,入库金额,出库金额,金额) "
+                                        "values(?,?,?,?,?,?,?)"),
+                         row);
+    for (const QList<Variant>& row : monthRows)
+        database.execute(QStringLiteral("insert into 月统计表(年,月,入库金额,出库金额,金额) values(?,?,?,?,?)"), row);
+    transaction.commit();
+}
+
+} // namespace stock

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "stock/views/listedline.h"
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace stock {
+
+class StockDatabase;
+
+// The sums of one (name, unit) group of listed lines: a row of 库存表.
+struct StockGroup {
+    QString name;
+    QString unit;
+    float quantityIn = 0;       // sums of the 32-bit quantities, kept as 32-bit floats
+    float quantityOut = 0;
+    std::int64_t amountIn = 0;  // 金额 of the lines without an outbound quantity, ×10000
+    std::int64_t amountOut = 0; // negated 金额 of the lines without an inbound quantity, ×10000
+    std::int64_t net = 0;       // 金额 of all the group's lines, ×10000
+};
+
+// The sums of one (year, month) group: a row of 月统计表.
+struct MonthGroup {
+    std::int16_t year = 0;
+    std::int16_t month = 0;
+    std::int64_t amountIn = 0;
+    std::int64_t amountOut = 0;
+    std::int64_t net = 0;
+};
+
+// What the last movement listing makes of 库存表 and 月统计表: the groups in the order in
+// which they first occur among the lines.
+struct DerivedTables {
+    std::vector<StockGroup> stock;
+    std::vector<MonthGroup> months;
+};
+
+// Groups the lines in one pass, each group found by its key: (name, unit) compared exactly
+// and case-sensitively, and (year, month) of 日期.
+DerivedTables groupListedLines(const std::vector<ListedLine>& lines);
+
+// Empties 库存表 and 月统计表 and inserts the groups in order, in one transaction. Each sum
+// is stored as a whole number in its Long column, rounded with ties to even; a sum beyond
+// the 32-bit range is refused before anything is written. Either both tables hold the new
+// rows afterwards or, when anything fails (DatabaseError), both are as they were.
+void writeDerivedTables(StockDatabase& database, const DerivedTables& tables);
+
+} // namespace stock

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "stock/mainwindow/gridinterface.h"
+#include "stock/views/listedline.h"
+#include "stock/views/viewgrid.h"
+
+#include <QString>
+#include <vector>
+
+class QWidget;
+
+namespace stock {
+
+class StockDatabase;
+class ViewProgress;
+
+// The lines of 入出库表 that `filterClause` (the movement view's filter) selects,
+// in ascending ID. Every value the listing shows is read and checked here, so that a fault
+// (a rejected filter, a Null, a value that cannot be converted) raises DatabaseError before
+// anything is changed.
+std::vector<ListedLine> readListedLines(StockDatabase& database, const QString& filterClause, ViewProgress& progress);
+
+// The listing in the grid: its ten columns, then one row per line, the grid growing by one
+// row before each line is written.
+void fillMovementGrid(GridInterface& grid, const std::vector<ListedLine>& lines, ViewProgress& progress);
+
+// 显示入出库单: asks for the movement view's filter; when it is confirmed, lists the lines it
+// selects in the grid and rebuilds 库存表 and 月统计表 from exactly those lines. A fault is
+// reported in a message box and changes nothing.
+//
+// The derived tables are written (in their one transaction) before the grid is filled: the
+// grid cannot refuse values that were read and checked, while the engine can still refuse the
+// transaction, and then the grid still shows what the tables hold.
+ViewOutcome showMovementListing(QWidget* parent, GridInterface& grid);
+
+} // namespace stock

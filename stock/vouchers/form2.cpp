@@ -152,8 +152,7 @@ void Form2::listChosen(PickList* list)
             if (const std::optional<QString> merchant = AddMerchant(this))
                 Text9->setText(*merchant);
         } else {
-            const QListWidgetItem* item = List3->currentItem();
-            Text9->setText(item ? item->text() : QString());
+            Text9->setText(List3->text(List3->currentRow()));
         }
         leaveList(List3, Text8);
     }

@@ -252,8 +252,7 @@ void VoucherForm::chooseName()
 
 void VoucherForm::chooseUnit()
 {
-    const QListWidgetItem* item = List2->currentItem();
-    Text3->setText(item ? item->text() : QString());
+    Text3->setText(List2->text(List2->currentRow()));
     leaveList(List2, Text4);
 }
 

@@ -52,7 +52,7 @@ struct Inbound {
         form.Text2->setFocus();
         press(Qt::Key_Down);
         press(Qt::Key_End);
-        QCOMPARE(form.List1->currentItem()->text(), QStringLiteral("添加名称"));
+        QCOMPARE(form.List1->text(form.List1->currentRow()), QStringLiteral("添加名称"));
         press(Qt::Key_Return); // returns once the dialog is hidden
         showActive(&form);
     }
@@ -187,7 +187,7 @@ void TestCatalogue::numbering()
     // The new names show at the next search.
     v.form.Text5->setFocus();
     v.form.Text2->setFocus();
-    QCOMPARE(entries(v.form.List1), QStringList({"xab大米", "mf面粉", "dm大米", "添加名称"}));
+    QCOMPARE(v.form.List1->entries(), QStringList({"xab大米", "mf面粉", "dm大米", "添加名称"}));
 }
 
 void TestCatalogue::longNamesAndCodesAreCut()
@@ -370,7 +370,7 @@ void TestCatalogue::unitsAndMerchants()
     typeIn(box, QStringLiteral("x"));
     press(Qt::Key_Down);
     press(Qt::Key_End);
-    QCOMPARE(list->currentItem()->text(), unit ? QStringLiteral("添加单位") : QStringLiteral("添加货商"));
+    QCOMPARE(list->text(list->currentRow()), unit ? QStringLiteral("添加单位") : QStringLiteral("添加货商"));
     v.fx.responder.answer(answer.isNull() ? std::nullopt : std::optional<QString>(answer));
     press(Qt::Key_Return);
 
@@ -383,7 +383,7 @@ void TestCatalogue::unitsAndMerchants()
     if (unit) {
         // Back in the unit field, whose list now holds the new unit.
         QCOMPARE(focusName(), QStringLiteral("Text3"));
-        QCOMPARE(entries(list), stored + QStringList{QStringLiteral("添加单位")});
+        QCOMPARE(list->entries(), stored + QStringList{QStringLiteral("添加单位")});
     } else {
         QCOMPARE(focusName(), QStringLiteral("Text8"));
         QVERIFY(!list->isVisible());

@@ -237,7 +237,7 @@ void TestForm2::nameSearch()
     QFETCH(QStringList, listed);
     Inbound v;
     typeIn(v.form.Text2, typed);
-    QCOMPARE(entries(v.form.List1), listed);
+    QCOMPARE(v.form.List1->entries(), listed);
     QVERIFY(v.form.List1->isVisible());
     QCOMPARE(focusName(), QStringLiteral("Text2")); // the list opens, the focus stays
     QCOMPARE(v.form.Text2->text(), typed);
@@ -250,11 +250,11 @@ void TestForm2::nameSearchTrimsAndRunsOnFocus()
     Inbound v;
     v.form.Text2->setText(QStringLiteral("  mf "));
     QCOMPARE(v.form.Text2->text(), QStringLiteral("mf"));
-    QCOMPARE(entries(v.form.List1), QStringList({"mf面粉", "添加名称"}));
+    QCOMPARE(v.form.List1->entries(), QStringList({"mf面粉", "添加名称"}));
     // A name added meanwhile shows up when the field gets the focus again.
     v.fx.catalogue(QStringLiteral("00005"), QStringLiteral("米粉"), QStringLiteral("mf2"));
     v.form.Text2->setFocus();
-    QCOMPARE(entries(v.form.List1), QStringList({"mf面粉", "mf2米粉", "添加名称"}));
+    QCOMPARE(v.form.List1->entries(), QStringList({"mf面粉", "mf2米粉", "添加名称"}));
 }
 
 void TestForm2::chooseNameByEnter()
@@ -270,7 +270,7 @@ void TestForm2::chooseNameByEnter()
     QCOMPARE(v.form.Text2->text(), QStringLiteral("面粉"));
     QVERIFY(!v.form.List1->isVisible());
     QCOMPARE(focusName(), QStringLiteral("Text3"));
-    QCOMPARE(entries(v.form.List2), QStringList({"箱", "袋", "添加单位"}));
+    QCOMPARE(v.form.List2->entries(), QStringList({"箱", "袋", "添加单位"}));
     // The unit list the same way.
     press(Qt::Key_Down);
     press(Qt::Key_Down);
@@ -280,7 +280,7 @@ void TestForm2::chooseNameByEnter()
     QCOMPARE(focusName(), QStringLiteral("Text4"));
     // And the merchant list.
     v.form.Text9->setFocus();
-    QCOMPARE(entries(v.form.List3), QStringList({"粮站", "添加货商"}));
+    QCOMPARE(v.form.List3->entries(), QStringList({"粮站", "添加货商"}));
     press(Qt::Key_Down);
     press(Qt::Key_Return);
     QCOMPARE(v.form.Text9->text(), QStringLiteral("粮站"));
@@ -292,14 +292,14 @@ void TestForm2::chooseByDoubleClick()
 {
     Inbound v;
     typeIn(v.form.Text2, QStringLiteral("dm"));
-    const QRect entry = v.form.List1->visualItemRect(v.form.List1->item(0));
+    const QRect entry = v.form.List1->entryRect(0);
     QTest::mouseDClick(v.form.List1->viewport(), Qt::LeftButton, {}, entry.center());
     QCOMPARE(v.form.Text1->text(), QStringLiteral("00003"));
     QCOMPARE(v.form.Text2->text(), QStringLiteral("大米"));
     QVERIFY(!v.form.List1->isVisible());
     QCOMPARE(focusName(), QStringLiteral("Text3"));
 
-    const QRect unit = v.form.List2->visualItemRect(v.form.List2->item(0));
+    const QRect unit = v.form.List2->entryRect(0);
     QTest::mouseClick(v.form.List2->viewport(), Qt::LeftButton, {}, unit.center());
     QCOMPARE(focusName(), QStringLiteral("List2")); // a click into the list keeps it open
     QVERIFY(v.form.List2->isVisible());
@@ -309,7 +309,7 @@ void TestForm2::chooseByDoubleClick()
 
     v.form.Text9->setFocus();
     QTest::mouseDClick(v.form.List3->viewport(), Qt::LeftButton, {},
-                       v.form.List3->visualItemRect(v.form.List3->item(0)).center());
+                       v.form.List3->entryRect(0).center());
     QCOMPARE(v.form.Text9->text(), QStringLiteral("粮站"));
     QCOMPARE(focusName(), QStringLiteral("Text8"));
 }

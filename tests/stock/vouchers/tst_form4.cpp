@@ -201,19 +201,19 @@ void TestForm4::listsWithoutAddEntries()
 {
     Outbound v;
     v.form.Text2->setFocus();
-    QCOMPARE(entries(v.form.List1), QStringList({"dm大米", "mf面粉"}));
+    QCOMPARE(v.form.List1->entries(), QStringList({"dm大米", "mf面粉"}));
     // Getting the focus selects nothing here.
     v.form.List1->setFocus();
     QCOMPARE(v.form.List1->currentRow(), -1);
     typeIn(v.form.Text2, QStringLiteral("zz"));
-    QCOMPARE(entries(v.form.List1), QStringList());
+    QCOMPARE(v.form.List1->entries(), QStringList());
     QVERIFY(v.form.List1->isVisible()); // shown even when empty
     press(Qt::Key_Down); // an empty list is not entered
     QCOMPARE(focusName(), QStringLiteral("Text2"));
     press(Qt::Key_Return);
     QVERIFY(!v.form.List1->isVisible());
     QCOMPARE(focusName(), QStringLiteral("Text3"));
-    QCOMPARE(entries(v.form.List2), QStringList({"袋", "箱"}));
+    QCOMPARE(v.form.List2->entries(), QStringList({"袋", "箱"}));
     QCOMPARE(v.fx.responder.messages.size(), 0); // no quantity: no check
 }
 
@@ -229,7 +229,7 @@ void TestForm4::choosingEntries()
     QVERIFY(!v.form.List1->isVisible());
     QCOMPARE(focusName(), QStringLiteral("Text3"));
     QTest::mouseDClick(v.form.List2->viewport(), Qt::LeftButton, {},
-                       v.form.List2->visualItemRect(v.form.List2->item(1)).center());
+                       v.form.List2->entryRect(1).center());
     QCOMPARE(v.form.Text3->text(), QStringLiteral("箱"));
     QVERIFY(!v.form.List2->isVisible());
     QCOMPARE(focusName(), QStringLiteral("Text4"));

@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QTest>
 
 namespace {
@@ -148,13 +147,4 @@ void retype(QLineEdit* field, const QString& text)
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Delete);
     typeInto(field, text);
-}
-
-QStringList entries(const QWidget* list)
-{
-    QStringList result;
-    const auto* l = qobject_cast<const QListWidget*>(list);
-    for (int i = 0; l && i < l->count(); ++i)
-        result.append(l->item(i)->text());
-    return result;
 }

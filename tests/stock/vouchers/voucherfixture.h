@@ -53,5 +53,3 @@ QString focusName();
 void typeIn(QLineEdit* field, const QString& text);
 // Gives `field` the focus, empties it and types `text`.
 void retype(QLineEdit* field, const QString& text);
-// The entries of a list widget.
-QStringList entries(const QWidget* list);

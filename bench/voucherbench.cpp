@@ -1,0 +1,142 @@
+// Times the outbound stock check on an item with a long inbound history whose stock on hand
+// sits in its newest lines, and the opening of the inbound voucher's name list on a large
+// catalogue. Usage: voucherbench [inbound lines] [catalogue names]
+#include "stock/database/stockdatabase.h"
+#include "stock/database/warehouseconnection.h"
+#include "stock/vouchers/form2.h"
+#include "stock/vouchers/movementline.h"
+#include "stock/vouchers/picklist.h"
+#include "stock/vouchers/stockcheck.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using platform::Variant;
+
+constexpr int kRuns = 7;
+
+// The median of `kRuns` timed runs, in milliseconds.
+double medianMs(const std::function<void()>& run)
+{
+    std::vector<double> times;
+    for (int i = 0; i < kRuns; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        run();
+        times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void write(stock::StockDatabase& db, stock::VoucherKind kind, const QString& name, float quantity, float price, int day)
+{
+    stock::Voucher v;
+    v.name = name;
+    v.unit = QStringLiteral("袋");
+    v.unitPrice = price;
+    (kind == stock::VoucherKind::Inbound ? v.quantityIn : v.quantityOut) = quantity;
+    v.amount = quantity * price;
+    v.date = QDateTime(QDate(2020, 1, 1).addDays(day % 1500), QTime(0, 0));
+    stock::writeMovementLine(db, v, kind);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int lines = argc > 1 ? std::max(20, atoi(argv[1])) : 100000;
+    const int names = argc > 2 ? std::max(1, atoi(argv[2])) : 50000;
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("ck0.mdb"));
+    if (!QFile::copy(QStringLiteral(STOCKRY_TEMPLATE_PATH), file)) {
+        std::fprintf(stderr, "cannot copy the warehouse template %s\n", STOCKRY_TEMPLATE_PATH);
+        return 1;
+    }
+    stock::setWarehouse(std::make_unique<stock::StockDatabase>(file));
+    stock::StockDatabase& db = stock::warehouse();
+
+    QElapsedTimer fill;
+    fill.start();
+    {
+        // The item's inbound lines interleaved with another item's, then outbound lines that
+        // have issued all but its newest 10 inbound lines.
+        stock::StockDatabase::Transaction t(db);
+        float issued = 0;
+        for (int i = 0; i < lines; ++i) {
+            const float quantity = static_cast<float>(1 + i % 7);
+            const float price = static_cast<float>(2 + i % 5);
+            write(db, stock::VoucherKind::Inbound, QStringLiteral("大米"), quantity, price, i);
+            write(db, stock::VoucherKind::Inbound, QStringLiteral("面粉"), quantity, price, i);
+            if (i < lines - 10)
+                issued += quantity;
+        }
+        for (int i = 0; i < 100; ++i)
+            write(db, stock::VoucherKind::Outbound, QStringLiteral("大米"), issued / 100, 3, lines + i);
+        for (int i = 0; i < names; ++i)
+            db.execute(QStringLiteral("insert into 名称表(编号,名称,编码) values(?,?,?)"),
+                       {QStringLiteral("%1").arg(i % 32767 + 1, 5, 10, QLatin1Char('0')),
+                        QStringLiteral("名称%1").arg(i), QStringLiteral("c%1").arg(i)});
+        t.commit();
+    }
+    std::printf("warehouse: %d inbound lines of the item (and as many of another), %d catalogue names; filled in %.0f ms\n",
+                lines, names, static_cast<double>(fill.elapsed()));
+
+    float onHand = 0;
+    {
+        stock::Cursor totals = db.query(QStringLiteral("select * from 总库存表 where 名称=? and 单位=?"),
+                                        {QStringLiteral("大米"), QStringLiteral("袋")});
+        onHand = static_cast<float>(totals.field(QStringLiteral("入库数量之合计")).toDouble() -
+                                    totals.field(QStringLiteral("出库数量之合计")).toDouble());
+    }
+    stock::StockCheck check;
+    const double checkMs = medianMs([&] {
+        check = stock::checkStock(db, QStringLiteral("大米"), QStringLiteral("袋"), onHand);
+    });
+    const double totalsMs = medianMs([&] {
+        stock::Cursor totals = db.query(QStringLiteral("select * from 总库存表 where 名称=? and 单位=?"),
+                                        {QStringLiteral("大米"), QStringLiteral("袋")});
+    });
+    std::printf("checkstock, all %.0f on hand: %.2f ms (median of %d; of which the 总库存表 totals %.2f ms); amount %.2f\n",
+                static_cast<double>(onHand), checkMs, kRuns, totalsMs, static_cast<double>(check.amount));
+
+    stock::Form2 form;
+    form.show();
+    form.activateWindow();
+    QApplication::setActiveWindow(&form);
+    if (!QTest::qWaitForWindowActive(&form)) {
+        std::fprintf(stderr, "the voucher did not become active\n");
+        return 1;
+    }
+    // Opening the list: the name field gets the focus with nothing typed, so the whole
+    // catalogue is listed.
+    const double openMs = medianMs([&] {
+        form.Text1->setFocus();
+        form.Text2->setFocus();
+    });
+    std::printf("name list opened on %d names: %.2f ms (median of %d), %d entries\n", names, openMs, kRuns,
+                form.List1->count());
+    const double typeMs = medianMs([&] {
+        form.Text2->setText(QStringLiteral("c1"));
+        form.Text2->setText(QString());
+    });
+    std::printf("typing into the name field (search for c1, then all again): %.2f ms per pair\n", typeMs);
+    std::printf("targets: checkstock < 100 ms %s, name list < 100 ms %s\n", checkMs < 100 ? "met" : "MISSED",
+                openMs < 100 ? "met" : "MISSED");
+    stock::closeWarehouse();
+    return 0;
+}

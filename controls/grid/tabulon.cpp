@@ -58,6 +58,7 @@ Tabulon::Tabulon(QWidget* parent) : QWidget(parent)
     vScrollBar_->setRange(0, 0);
     hScrollBar_->hide();
     vScrollBar_->hide();
+    setUpInteraction();
 }
 
 Tabulon::~Tabulon() = default;

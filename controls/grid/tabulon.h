@@ -13,8 +13,10 @@
 #include <QStringList>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+class QDropEvent;
 class QScrollBar;
 
 namespace tabulon {
@@ -201,9 +203,21 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     friend class TabulonPainter;
+    friend class TabulonMessage;
+    friend class TabulonDragData;
 
     // Counts in range: 1 ≤ y ≤ Rows and 1 ≤ x ≤ Cols (rows only for the row form).
     bool inRange(std::int64_t y, std::int64_t x) const { return y >= 1 && y <= rows_ && x >= 1 && x <= cols_; }
@@ -223,6 +237,29 @@ private:
     std::int64_t contentWidth() const;
     void measureRowHeight();
     void closeEditor();
+    // Sets the bar's position (kept in its range) and the scroll position, and repaints.
+    void moveBarTo(QScrollBar* bar, std::int64_t position);
+
+    // User interaction: mouse, keys, focus, drag and drop.
+    void setUpInteraction();
+    // Runs one step started by the user; an automation error (a grid that cannot be
+    // painted) ends the step, and the grid keeps its last picture.
+    void interact(const std::function<void()>& step);
+    void pressLeft(const QPointF& pos);
+    void releaseLeft(const QPointF& pos, Qt::KeyboardModifiers modifiers);
+    void findResizeBorder(double x);
+    void dragColumnBorder(double x);
+    void dragBand(const QPointF& pos, Qt::KeyboardModifiers modifiers);
+    // Activation: DblClick, or the editor of the current column's kind.
+    void activate();
+    void pressKey(int key, Qt::KeyboardModifiers modifiers);
+    void enterFocus();
+    void startDrag();
+    void provideDragData(platform::Variant& data, std::int16_t& format);
+    // Raises OLEDragOver for `event`; the effect the host answered.
+    std::int32_t forwardDragOver(QDropEvent* event, std::int16_t state);
+    bool editorSharesCurrentCell() const;
+    static bool withCtrlOnly(Qt::KeyboardModifiers modifiers);
 
     // Properties.
     std::int32_t tableMaxWidth_ = 320;
@@ -282,6 +319,14 @@ private:
     int downY_ = 0;
     int lastX_ = 0;
     int lastY_ = 0;
+    bool dragCandidate_ = false;   // the last left press was on a selected row
+    bool movedSinceDown_ = false;
+    bool resizeHot_ = false;       // the pointer is on the right border of resizeColumn_
+    std::int32_t resizeColumn_ = 0;
+    bool resizing_ = false;
+    bool activationArmed_ = false; // a press on a data cell happened since the last activation
+    bool subclassed_ = false;      // TabulonMessage is installed
+    platform::DataObjectPtr dropData_; // what is being dragged over the control
     QString captionScratch_; // painting reads every caption into this one buffer
 
     GDIPlusClass mainSurface_;

@@ -29,26 +29,26 @@ std::int64_t requestedPosition(const QScrollBar* bar, std::int32_t request, std:
 
 } // namespace
 
+void Tabulon::moveBarTo(QScrollBar* bar, std::int64_t position)
+{
+    // The bar keeps the position inside its range, so painting never reaches past the
+    // last row or column.
+    bar->setValue(static_cast<int>(std::clamp<std::int64_t>(position, bar->minimum(), bar->maximum())));
+    (bar == vScrollBar_ ? vScrollPos_ : hScrollPos_) = bar->value();
+    Refresh();
+}
+
 void Tabulon::VScrollMove(std::int32_t newValue, std::int32_t moveCount)
 {
     Q_UNUSED(moveCount);
-    // The bar keeps the position inside its range, so painting never reaches past the
-    // last row.
-    vScrollBar_->setValue(static_cast<int>(std::clamp<std::int64_t>(
-        requestedPosition(vScrollBar_, newValue, smallChange_, largeChange_), vScrollBar_->minimum(),
-        vScrollBar_->maximum())));
-    vScrollPos_ = vScrollBar_->value();
-    Refresh();
+    moveBarTo(vScrollBar_, requestedPosition(vScrollBar_, newValue, smallChange_, largeChange_));
 }
 
 void Tabulon::HScrollMove(std::int32_t newValue, std::int32_t moveCount)
 {
     Q_UNUSED(moveCount);
-    hScrollBar_->setValue(static_cast<int>(std::clamp<std::int64_t>(
-        requestedPosition(hScrollBar_, newValue, std::int64_t{smallChange_} + 9, std::int64_t{largeChange_} + 10),
-        hScrollBar_->minimum(), hScrollBar_->maximum())));
-    hScrollPos_ = hScrollBar_->value();
-    Refresh();
+    moveBarTo(hScrollBar_,
+              requestedPosition(hScrollBar_, newValue, std::int64_t{smallChange_} + 9, std::int64_t{largeChange_} + 10));
 }
 
 void Tabulon::ShowSelect()

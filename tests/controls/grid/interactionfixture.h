@@ -1,0 +1,95 @@
+#pragma once
+
+#include "tabulonfixture.h"
+
+#include "controls/grid/tabulonids.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+
+// Rows are 22 pixels high in a loaded grid with the default font.
+inline constexpr int kRowHeight = 22;
+
+// A grid on the screen, as a user meets it: columns of `widths` (all shown), `rows` rows
+// whose cells read "row,col", row 1 a header row, painted at `size`. Notices and events
+// of the set-up are forgotten.
+inline std::unique_ptr<tabulon::Tabulon> shownGrid(RecordingHost& host, const QList<int>& widths, int rows,
+                                                   QSize size = QSize(400, 300))
+{
+    auto grid = loadedGrid(host);
+    grid->setCols(int(widths.size()));
+    grid->setRows(rows);
+    for (int col = 1; col <= widths.size(); ++col) {
+        grid->SetStyle(col, widths[col - 1]);
+        for (int row = 1; row <= rows; ++row)
+            grid->SetValue(row, col, platform::Variant(QStringLiteral("%1,%2").arg(row).arg(col)));
+    }
+    grid->SetRowToHead(1, true);
+    grid->resize(size);
+    grid->show();
+    if (!QTest::qWaitForWindowExposed(grid.get()))
+        qFatal("the grid's window was not shown");
+    grid->Refresh();
+    host.changed.clear();
+    host.events.clear();
+    return grid;
+}
+
+// The centre of the cell (row, col) as last painted.
+inline QPoint cellCentre(const tabulon::Tabulon& grid, int row, int col)
+{
+    for (const tabulon::TabulonHitRect& r : grid.cellRects()) {
+        if (r.row == row && r.col == col)
+            return QPoint((r.rect.left + r.rect.right) / 2, (r.rect.top + r.rect.bottom) / 2);
+    }
+    qFatal("cell %d,%d is not painted", row, col);
+    return {};
+}
+
+// The events the host received, one text each: name(arguments) with Booleans as
+// True/False and a data object as "data".
+inline QStringList eventLog(const RecordingHost& host)
+{
+    static const QHash<platform::DispId, QString> names{
+        {tabulon::eventid::ComboClick, QStringLiteral("ComboClick")},
+        {tabulon::eventid::EditComboBox, QStringLiteral("EditComboBox")},
+        {tabulon::eventid::SelectChange, QStringLiteral("SelectChange")},
+        {tabulon::eventid::RowChange, QStringLiteral("RowChange")},
+        {tabulon::eventid::EditOver, QStringLiteral("EditOver")},
+        {tabulon::eventid::ButtonClick, QStringLiteral("ButtonClick")},
+        {tabulon::eventid::DblClick, QStringLiteral("DblClick")},
+        {tabulon::eventid::OLEStartDrag, QStringLiteral("OLEStartDrag")},
+        {tabulon::eventid::OLESetData, QStringLiteral("OLESetData")},
+        {tabulon::eventid::OLEDragDrop, QStringLiteral("OLEDragDrop")},
+        {tabulon::eventid::OLEDragOver, QStringLiteral("OLEDragOver")},
+        {tabulon::eventid::ShowMenu, QStringLiteral("ShowMenu")},
+    };
+    QStringList log;
+    for (const RecordingHost::RaisedEvent& e : host.events) {
+        QStringList args;
+        for (const platform::Variant& a : e.args)
+            args.append(a.type() == platform::Variant::DataObject ? QStringLiteral("data") : a.toText());
+        log.append(QStringLiteral("%1(%2)").arg(names.value(e.id, QString::number(e.id)), args.join(u',')));
+    }
+    return log;
+}
+
+// A pointer move with the buttons and keys held (QTest moves carry no keys).
+inline void movePointer(QWidget* widget, QPointF pos, Qt::MouseButtons buttons,
+                        Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QMouseEvent move(QEvent::MouseMove, pos, widget->mapToGlobal(pos), Qt::NoButton, buttons, modifiers);
+    QApplication::sendEvent(widget, &move);
+}
+
+// Rows whose Selected flag is set.
+inline QList<int> selectedRows(const tabulon::Tabulon& grid)
+{
+    QList<int> rows;
+    for (int row = 1; row <= grid.Rows(); ++row) {
+        if (grid.GetSelect(row))
+            rows.append(row);
+    }
+    return rows;
+}

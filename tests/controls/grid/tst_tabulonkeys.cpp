@@ -1,0 +1,273 @@
+#include "interactionfixture.h"
+
+#include "platform/locale.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QScrollBar>
+
+using platform::Variant;
+using tabulon::Tabulon;
+
+namespace {
+
+void clickCell(Tabulon& grid, int row, int col)
+{
+    QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, cellCentre(grid, row, col));
+}
+
+QString state(const Tabulon& grid)
+{
+    QStringList rows;
+    for (int row : selectedRows(grid))
+        rows.append(QString::number(row));
+    return QStringLiteral("current %1,%2 select %3,%4 rows [%5]")
+        .arg(grid.currentRow())
+        .arg(grid.currentCol())
+        .arg(grid.SelectItem())
+        .arg(grid.SelectCol())
+        .arg(rows.join(u' '));
+}
+
+// Rows painted in the last picture.
+QList<int> paintedRows(const Tabulon& grid)
+{
+    QList<int> rows;
+    for (const tabulon::TabulonHitRect& r : grid.cellRects()) {
+        if (rows.isEmpty() || rows.last() != r.row)
+            rows.append(r.row);
+    }
+    return rows;
+}
+
+} // namespace
+
+class TabulonKeysTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { platform::installChineseLocale(); }
+    void arrows_data();
+    void arrows();
+    void enterAndSpace_data();
+    void enterAndSpace();
+    void movingOutOfViewScrolls_data();
+    void movingOutOfViewScrolls();
+    void keysNeedAValidSelection();
+    void focusEnteringRepaints();
+};
+
+void TabulonKeysTest::arrows_data()
+{
+    QTest::addColumn<QPoint>("start"); // row, column
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("after");
+    // 12 rows, header rows 1 and 6; four columns, the third hidden.
+    QTest::newRow("down") << QPoint(3, 2) << QList<int>{Qt::Key_Down} << "current 4,2 select 4,2 rows [3]";
+    QTest::newRow("up") << QPoint(3, 2) << QList<int>{Qt::Key_Up} << "current 2,2 select 2,2 rows [3]";
+    QTest::newRow("down onto a header row") << QPoint(5, 2) << QList<int>{Qt::Key_Down}
+                                            << "current 5,2 select 5,2 rows [5]";
+    QTest::newRow("up below a header row") << QPoint(7, 2) << QList<int>{Qt::Key_Up}
+                                           << "current 7,2 select 7,2 rows [7]";
+    QTest::newRow("up below the first row") << QPoint(2, 2) << QList<int>{Qt::Key_Up}
+                                            << "current 2,2 select 2,2 rows [2]";
+    QTest::newRow("down from the last row") << QPoint(12, 2) << QList<int>{Qt::Key_Down}
+                                            << "current 12,2 select 12,2 rows [12]";
+    QTest::newRow("right into the hidden column") << QPoint(3, 2) << QList<int>{Qt::Key_Right}
+                                                  << "current 3,3 select 3,2 rows [3]";
+    QTest::newRow("left") << QPoint(3, 2) << QList<int>{Qt::Key_Left} << "current 3,1 select 3,2 rows [3]";
+    QTest::newRow("left from the first column") << QPoint(3, 1) << QList<int>{Qt::Key_Left}
+                                                << "current 3,1 select 3,1 rows [3]";
+    QTest::newRow("right from the last column") << QPoint(3, 4) << QList<int>{Qt::Key_Right}
+                                                << "current 3,4 select 3,4 rows [3]";
+    QTest::newRow("down takes the column along") << QPoint(3, 2) << QList<int>{Qt::Key_Right, Qt::Key_Down}
+                                                 << "current 4,3 select 4,3 rows [3]";
+    QTest::newRow("other keys") << QPoint(3, 2) << QList<int>{Qt::Key_Home, Qt::Key_PageDown, Qt::Key_A}
+                                << "current 3,2 select 3,2 rows [3]";
+}
+
+void TabulonKeysTest::arrows()
+{
+    QFETCH(QPoint, start);
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, after);
+    RecordingHost host;
+    auto grid = shownGrid(host, {60, 70, 80, 90}, 12);
+    grid->SetStyle(3, 80, tabulon::Left_Alignment, tabulon::CollStyle, false);
+    grid->SetRowToHead(6, true);
+    grid->Refresh();
+    clickCell(*grid, start.x(), start.y());
+    host.events.clear();
+    for (int key : keys)
+        QTest::keyClick(grid.get(), Qt::Key(key));
+    QCOMPARE(state(*grid), after);
+    // The arrows leave the Selected flags alone and raise nothing.
+    QVERIFY(host.events.empty());
+    QVERIFY(host.changed.isEmpty());
+}
+
+void TabulonKeysTest::enterAndSpace_data()
+{
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers"); // of the last key
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QStringList>("events");
+    // Row 3 clicked, then row 5 selected by the host.
+    const Qt::KeyboardModifiers none;
+    const Qt::KeyboardModifiers shift(Qt::ShiftModifier);
+    QTest::newRow("Enter") << false << QList<int>{Qt::Key_Return} << none << "current 3,2 select 3,2 rows [3]"
+                           << QStringList{"DblClick(3,2)"};
+    QTest::newRow("keypad Enter") << false << QList<int>{Qt::Key_Enter} << Qt::KeyboardModifiers(Qt::KeypadModifier)
+                                  << "current 3,2 select 3,2 rows [3]" << QStringList{"DblClick(3,2)"};
+    QTest::newRow("Shift+Enter") << false << QList<int>{Qt::Key_Return} << shift << "current 3,2 select 3,2 rows [5]"
+                                 << QStringList{"DblClick(3,2)"};
+    QTest::newRow("Ctrl+Enter") << false << QList<int>{Qt::Key_Return}
+                                << Qt::KeyboardModifiers(Qt::ControlModifier) << "current 3,2 select 3,2 rows [3]"
+                                << QStringList{"DblClick(3,2)"};
+    QTest::newRow("Space") << false << QList<int>{Qt::Key_Space} << none << "current 3,2 select 3,2 rows [3]"
+                           << QStringList{};
+    QTest::newRow("Shift+Space") << false << QList<int>{Qt::Key_Space} << shift << "current 3,2 select 3,2 rows [5]"
+                                 << QStringList{};
+    QTest::newRow("Enter after moving") << false << QList<int>{Qt::Key_Down, Qt::Key_Left, Qt::Key_Return} << none
+                                        << "current 4,1 select 4,1 rows [4]" << QStringList{"DblClick(4,1)"};
+    QTest::newRow("Enter twice") << false << QList<int>{Qt::Key_Return, Qt::Key_Return} << none
+                                 << "current 3,2 select 3,2 rows [3]" << QStringList{"DblClick(3,2)"};
+    // The cell's editor would open; there is none for its kind yet.
+    QTest::newRow("Enter on an editable cell") << true << QList<int>{Qt::Key_Return} << none
+                                               << "current 3,2 select 3,2 rows [3]" << QStringList{};
+}
+
+void TabulonKeysTest::enterAndSpace()
+{
+    QFETCH(bool, edit);
+    QFETCH(QList<int>, keys);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, after);
+    QFETCH(QStringList, events);
+    RecordingHost host;
+    auto grid = shownGrid(host, {60, 70, 80}, 10);
+    grid->setEdit(edit);
+    clickCell(*grid, 3, 2);
+    grid->SetSelect(5, true);
+    host.events.clear();
+    for (int i = 0; i < keys.size(); ++i)
+        QTest::keyClick(grid.get(), Qt::Key(keys[i]), i + 1 == keys.size() ? modifiers : Qt::NoModifier);
+    QCOMPARE(state(*grid), after);
+    QCOMPARE(eventLog(host), events);
+}
+
+void TabulonKeysTest::movingOutOfViewScrolls_data()
+{
+    QTest::addColumn<int>("scroll");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("position");
+    // 40 rows, 9 of them shown.
+    QTest::newRow("down from the last shown row") << 0 << 9 << int(Qt::Key_Down) << 10 << 1;
+    QTest::newRow("down inside the view") << 0 << 5 << int(Qt::Key_Down) << 6 << 0;
+    QTest::newRow("up from the first shown row") << 20 << 21 << int(Qt::Key_Up) << 20 << 19;
+    QTest::newRow("down at the end") << 31 << 39 << int(Qt::Key_Down) << 40 << 31;
+    // A current row scrolled out of view is brought back by any key that moves or selects.
+    QTest::newRow("Space far below") << 25 << 3 << int(Qt::Key_Space) << 3 << 2;
+    QTest::newRow("Right far above") << 0 << 30 << int(Qt::Key_Right) << 30 << 21;
+}
+
+void TabulonKeysTest::movingOutOfViewScrolls()
+{
+    QFETCH(int, scroll);
+    QFETCH(int, start);
+    QFETCH(int, key);
+    QFETCH(int, current);
+    QFETCH(int, position);
+    RecordingHost host;
+    auto grid = shownGrid(host, {60, 70, 80}, 40, QSize(400, 200));
+    QCOMPARE(grid->visibleRows(), 9);
+    grid->VScrollMove(5 | (std::max(0, start - 5) << 16), 0);
+    clickCell(*grid, start, 1);
+    grid->VScrollMove(5 | (scroll << 16), 0);
+    QTest::keyClick(grid.get(), Qt::Key(key));
+    QCOMPARE(grid->currentRow(), current);
+    QCOMPARE(grid->vScrollPos(), position);
+    QCOMPARE(grid->verticalBar()->value(), position);
+    QCOMPARE(paintedRows(*grid).first(), position + 1);
+}
+
+void TabulonKeysTest::keysNeedAValidSelection()
+{
+    RecordingHost host;
+    auto grid = shownGrid(host, {60, 70, 80}, 10);
+    // Nothing selected yet.
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Return, Qt::Key_Space})
+        QTest::keyClick(grid.get(), key);
+    QCOMPARE(state(*grid), "current 0,0 select 0,0 rows []");
+
+    // A selected column outside the grid.
+    clickCell(*grid, 3, 2);
+    grid->setSelectCol(9);
+    QTest::keyClick(grid.get(), Qt::Key_Left);
+    QTest::keyClick(grid.get(), Qt::Key_Down);
+    QCOMPARE(state(*grid), "current 3,9 select 3,9 rows [3]");
+
+    // Settings that name a selected cell, loaded into a grid without a current one: the
+    // selection keys have no row to select, the arrows start from the top.
+    platform::PropertyBag bag;
+    bag.WriteProperty(QStringLiteral("Rows"), Variant(std::int32_t{10}), Variant(std::int32_t{2}));
+    bag.WriteProperty(QStringLiteral("Cols"), Variant(std::int32_t{3}), Variant(std::int32_t{2}));
+    bag.WriteProperty(QStringLiteral("SelectItem"), Variant(std::int32_t{4}), Variant(std::int32_t{0}));
+    bag.WriteProperty(QStringLiteral("SelectCol"), Variant(std::int32_t{2}), Variant(std::int32_t{0}));
+    RecordingHost loadedHost;
+    auto loaded = loadedGrid(loadedHost, bag);
+    for (int col = 1; col <= 3; ++col)
+        loaded->SetStyle(col, 60);
+    loaded->resize(400, 300);
+    loaded->show();
+    QVERIFY(QTest::qWaitForWindowExposed(loaded.get()));
+    QTest::keyClick(loaded.get(), Qt::Key_Return);
+    QCOMPARE(state(*loaded), "current 0,0 select 4,2 rows []");
+    QVERIFY(loadedHost.events.empty());
+    QTest::keyClick(loaded.get(), Qt::Key_Down);
+    QCOMPARE(state(*loaded), "current 1,0 select 1,0 rows []");
+}
+
+void TabulonKeysTest::focusEnteringRepaints()
+{
+    QWidget form;
+    auto* layout = new QHBoxLayout(&form);
+    auto* other = new QLineEdit(&form);
+    layout->addWidget(other);
+    RecordingHost host;
+    auto grid = loadedGrid(host);
+    grid->setCols(2);
+    grid->setRows(3);
+    grid->SetStyle(1, 60);
+    grid->SetStyle(2, 60);
+    layout->addWidget(grid.get(), 1);
+    form.resize(500, 300);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    other->setFocus();
+    grid->Refresh();
+    QCOMPARE(paintedRows(*grid), (QList<int>{1, 2, 3}));
+
+    // Rows added without a repaint show when the focus enters the grid ...
+    grid->setRows(5);
+    grid->setFocus();
+    QVERIFY(grid->hasFocus());
+    QCOMPARE(paintedRows(*grid), (QList<int>{1, 2, 3, 4, 5}));
+
+    // ... but not when it leaves (no editor is open to commit).
+    grid->setRows(6);
+    other->setFocus();
+    QVERIFY(other->hasFocus());
+    QCOMPARE(paintedRows(*grid), (QList<int>{1, 2, 3, 4, 5}));
+
+    // A click gives the grid the focus too.
+    QTest::mouseClick(grid.get(), Qt::LeftButton, Qt::NoModifier, QPoint(30, 5));
+    QVERIFY(grid->hasFocus());
+}
+
+QTEST_MAIN(TabulonKeysTest)
+#include "tst_tabulonkeys.moc"

@@ -72,6 +72,7 @@ void Tabulon::pressLeft(const QPointF& pos)
         editCol_ = 0;
         return;
     }
+    // A cell of a picture painted before the host shrank the table is no cell any more.
     if (!table_.contains(hit->row, hit->col) || table_.isHeadRow(hit->row))
         return;
     if (editorOpen_) {

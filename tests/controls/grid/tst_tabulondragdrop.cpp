@@ -18,6 +18,7 @@ private slots:
     void dragOverAndDropGoToTheHost_data();
     void dragOverAndDropGoToTheHost();
     void droppedDataOutliveTheDrop();
+    void dataObjectInACell();
 };
 
 void TabulonDragDropTest::dragOverAndDropGoToTheHost_data()
@@ -98,6 +99,21 @@ void TabulonDragDropTest::droppedDataOutliveTheDrop()
     QCOMPARE(eventLog(host).last(), QStringLiteral("OLEDragOver(data,0,0,0,0,0,1)"));
     QCOMPARE(kept.toDataObject()->text(), QStringLiteral("第一行"));
     QCOMPARE(kept.toDataObject()->data(QStringLiteral("application/x-stockry-line")), QByteArray("42"));
+}
+
+void TabulonDragDropTest::dataObjectInACell()
+{
+    // A host may keep what was dropped in a cell; without a caption it has no text to show.
+    RecordingHost host;
+    auto grid = shownGrid(host, {60, 70}, 3);
+    auto dropped = std::make_shared<QMimeData>();
+    dropped->setText(QStringLiteral("第二行"));
+    QCOMPARE(errorOf([&] { grid->SetValue(2, 1, Variant(dropped)); }), platform::ErrorKind::TypeMismatch);
+    QCOMPARE(grid->table().caption(2, 1), QStringLiteral("2,1"));
+    QVERIFY(grid->SetValue(2, 2, Variant(dropped), QStringLiteral("拖入")));
+    QCOMPARE(grid->GetValue(2, 2).toDataObject(), dropped);
+    grid->Refresh();
+    QCOMPARE(grid->table().caption(2, 2), QStringLiteral("拖入"));
 }
 
 QTEST_MAIN(TabulonDragDropTest)

@@ -258,6 +258,7 @@ private:
     void provideDragData(platform::Variant& data, std::int16_t& format);
     // Raises OLEDragOver for `event`; the effect the host answered.
     std::int32_t forwardDragOver(QDropEvent* event, std::int16_t state);
+    platform::Variant draggedData() const;
     bool editorSharesCurrentCell() const;
     static bool withCtrlOnly(Qt::KeyboardModifiers modifiers);
 

@@ -160,9 +160,16 @@ void Tabulon::startDrag()
     drag->exec(Qt::DropActions::fromInt(allowedEffects & kEffects));
 }
 
+Variant Tabulon::draggedData() const
+{
+    // Moves and leaves come after an entry, which kept the data; an empty object stands
+    // in should one come without.
+    return Variant(dropData_ ? dropData_ : std::make_shared<QMimeData>());
+}
+
 std::int32_t Tabulon::forwardDragOver(QDropEvent* event, std::int16_t state)
 {
-    Variant data(dropData_);
+    Variant data = draggedData();
     std::int32_t effect = effectsOf(event->possibleActions());
     std::int16_t button = buttonsOf(event->buttons());
     std::int16_t shift = shiftOf(event->modifiers());
@@ -187,7 +194,7 @@ void Tabulon::dragMoveEvent(QDragMoveEvent* event)
 void Tabulon::dragLeaveEvent(QDragLeaveEvent* event)
 {
     Q_UNUSED(event);
-    Variant data(dropData_);
+    Variant data = draggedData();
     std::int32_t effect = 0;
     std::int16_t button = buttonsOf(QGuiApplication::mouseButtons());
     std::int16_t shift = shiftOf(QGuiApplication::keyboardModifiers());

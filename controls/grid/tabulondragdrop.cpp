@@ -122,11 +122,10 @@ std::int16_t TabulonDragData::clipboardFormat(const QString& mimeType)
 QVariant TabulonDragData::retrieveData(const QString& mimeType, QMetaType type) const
 {
     Q_UNUSED(type);
-    const platform::DataObjectPtr& data = data_;
-    if (!data->hasFormat(mimeType))
+    if (!data_->hasFormat(mimeType))
         return {};
     const bool image = mimeType == kImageType;
-    const bool declaredOnly = image ? data->imageData().isNull() : data->data(mimeType).isEmpty();
+    const bool declaredOnly = image ? data_->imageData().isNull() : data_->data(mimeType).isEmpty();
     const std::int16_t format = clipboardFormat(mimeType);
     if (declaredOnly && format != 0 && grid_) {
         Variant asked = dataObject_;
@@ -134,10 +133,10 @@ QVariant TabulonDragData::retrieveData(const QString& mimeType, QMetaType type) 
         grid_->interact([&] { grid_->provideDragData(asked, askedFormat); });
     }
     if (image)
-        return data->imageData();
+        return data_->imageData();
     if (mimeType == kColorType)
-        return data->colorData();
-    return data->data(mimeType);
+        return data_->colorData();
+    return data_->data(mimeType);
 }
 
 void Tabulon::provideDragData(Variant& data, std::int16_t& format)
@@ -153,7 +152,8 @@ void Tabulon::startDrag()
     raiseOLEStartDrag(data, allowedEffects);
     // Whatever the host's start-of-drag did, the button's release belongs to the drag.
     dragCandidate_ = false;
-    if (data.type() != Variant::DataObject || (allowedEffects & kEffects) == 0)
+    // A host that took the data object away or allowed no effect cancels the drag.
+    if (data.type() != Variant::DataObject || !data.toDataObject() || (allowedEffects & kEffects) == 0)
         return;
     auto* drag = new QDrag(this);
     drag->setMimeData(new TabulonDragData(*this, data));

@@ -9,26 +9,14 @@ DispatchArguments::DispatchArguments(const std::vector<Variant>& args, std::size
         throw AutomationError(ErrorKind::WrongArgumentCount);
 }
 
-bool DispatchArguments::isPresent(std::size_t i) const
+void DispatchArguments::notOptional()
 {
-    return i < args_.size() && !args_[i].isMissing();
-}
-
-const Variant& DispatchArguments::required(std::size_t i) const
-{
-    if (!isPresent(i))
-        throw AutomationError(ErrorKind::ArgumentNotOptional);
-    return args_[i];
+    throw AutomationError(ErrorKind::ArgumentNotOptional);
 }
 
 Variant DispatchArguments::optional(std::size_t i, const Variant& fallback) const
 {
     return isPresent(i) ? args_[i] : fallback;
-}
-
-std::int32_t DispatchArguments::toLong(std::size_t i) const
-{
-    return required(i).toInt32();
 }
 
 std::int32_t DispatchArguments::toLong(std::size_t i, std::int32_t fallback) const

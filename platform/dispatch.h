@@ -44,14 +44,20 @@ class DispatchArguments {
 public:
     DispatchArguments(const std::vector<Variant>& args, std::size_t parameterCount);
 
-    // Given and not missing.
-    bool isPresent(std::size_t i) const;
+    // Given and not missing. This and the two below run for every argument of every call
+    // (a fill makes millions), so they are inline.
+    bool isPresent(std::size_t i) const { return i < args_.size() && !args_[i].isMissing(); }
 
-    const Variant& required(std::size_t i) const;
+    const Variant& required(std::size_t i) const
+    {
+        if (!isPresent(i))
+            notOptional();
+        return args_[i];
+    }
     // A copy of a Variant parameter; left out gives `fallback`.
     Variant optional(std::size_t i, const Variant& fallback) const;
 
-    std::int32_t toLong(std::size_t i) const;
+    std::int32_t toLong(std::size_t i) const { return required(i).toInt32(); }
     std::int32_t toLong(std::size_t i, std::int32_t fallback) const;
     bool toBoolean(std::size_t i) const;
     bool toBoolean(std::size_t i, bool fallback) const;
@@ -64,6 +70,8 @@ public:
     OleColor toColor(std::size_t i) const;
 
 private:
+    [[noreturn]] static void notOptional();
+
     const std::vector<Variant>& args_;
 };
 

@@ -71,6 +71,7 @@ public:
     Variant(float f) : type_(Single) { v_.f = f; }
     Variant(double d) : type_(Double) { v_.d = d; }
     Variant(const QString& s) : type_(String), str_(s) {}
+    Variant(QString&& s) : type_(String), str_(std::move(s)) {}
     Variant(const char* s) : type_(String), str_(QString::fromUtf8(s)) {}
     Variant(const Font& f);
     Variant(PicturePtr p);
@@ -88,6 +89,9 @@ public:
     bool isNull() const { return type_ == Null; }
     bool isMissing() const { return type_ == Missing; }
     bool isString() const { return type_ == String; }
+    // The text of a String without copying it (empty for any other type): storing many
+    // texts should not pay for a copy of each.
+    QStringView stringView() const { return type_ == String ? QStringView(str_) : QStringView(); }
     bool isNumber() const; // Integer, Long, Single, Double or Currency
 
     // Conversions. Null raises InvalidUseOfNull, a value that cannot convert raises

@@ -322,7 +322,7 @@ void TabulonTable::writeCell(std::int32_t row, std::int32_t col, const Variant& 
         writeWord(fresh.data + 8, value.toOleDate());
         break;
     case Variant::String: {
-        const QString text = value.toText();
+        const QStringView text = value.stringView();
         if ((fresh.meta & CaptionMask) != CaptionOwn && encodeInline(fresh.data, text)) {
             kind = KindStringInline;
         } else {
@@ -348,9 +348,23 @@ void TabulonTable::writeCell(std::int32_t row, std::int32_t col, const Variant& 
 
 void TabulonTable::setValue(std::int32_t row, std::int32_t col, const Variant& value, const QString& caption)
 {
+    // What a fill does millions of times: short text as its own caption, into a cell that
+    // holds nothing outside itself. Written in place, without the general path's set-up.
+    if (caption.isEmpty() && value.isString()) {
+        Cell& target = cell(row, col);
+        const std::uint8_t kind = target.meta & KindMask;
+        unsigned char text[sizeof target.data] = {};
+        if ((target.meta & CaptionMask) != CaptionOwn && kind != KindStringHeap && kind != KindOther
+            && encodeInline(text, value.stringView())) {
+            std::memcpy(target.data, text, sizeof text);
+            target.meta = static_cast<std::uint8_t>(std::uint8_t{CaptionFromValue} | std::uint8_t{KindStringInline}
+                                                    | (target.meta & (RowMergedBit | ColMergedBit)));
+            return;
+        }
+    }
     if (!caption.isEmpty()) {
         // A caption equal to a text value is the same text: keep it once.
-        if (value.isString() && value.toText() == caption)
+        if (value.isString() && value.stringView() == caption)
             writeCell(row, col, value, nullptr);
         else
             writeCell(row, col, value, &caption);

@@ -13,6 +13,9 @@
 #include "stock/views/spreadsheetreport.h"
 #include "stock/views/stockview.h"
 #include "stock/views/viewstate.h"
+#include "stock/vouchers/form2.h"
+#include "stock/vouchers/form4.h"
+#include "stock/vouchers/voucherrecord.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -79,6 +82,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     Command1->setFocus();
 
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
     connect(Command4, &QPushButton::clicked, this, &Form1::Command4_Click);
     connect(Command6, &QPushButton::clicked, this, &Form1::Command6_Click);
     connect(Command7, &QPushButton::clicked, this, &Form1::Command7_Click);
@@ -111,6 +116,26 @@ void Form1::RefreshView()
         Command4_Click();
     else if (MovementViewShown)
         Command1_Click();
+}
+
+// A voucher writes its movement line itself before it closes, so that a failed write leaves
+// it open with everything typed; here only the view is refreshed once it was saved.
+void Form1::Command2_Click()
+{
+    InboundSaved = false;
+    Form2 voucher(this);
+    voucher.exec();
+    if (InboundSaved)
+        RefreshView();
+}
+
+void Form1::Command3_Click()
+{
+    OutboundSaved = false;
+    Form4 voucher(this);
+    voucher.exec();
+    if (OutboundSaved)
+        RefreshView();
 }
 
 void Form1::Command1_Click()

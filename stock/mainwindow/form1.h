@@ -51,6 +51,8 @@ protected:
 
 private:
     void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
     void Command4_Click();
     void Command6_Click();
     void Command7_Click();

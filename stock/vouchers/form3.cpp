@@ -4,6 +4,7 @@
 #include "stock/vouchers/catalogue.h"
 #include "stock/vouchers/voucherrecord.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -107,8 +108,11 @@ void Form3::closeEvent(QCloseEvent* event)
 
 void showAddNameDialog()
 {
-    if (!addNameDialog)
+    if (!addNameDialog) {
         addNameDialog = new Form3;
+        // It has no parent to take it along: it goes with the program.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, addNameDialog, &QObject::deleteLater);
+    }
     addNameDialog->exec();
     if (addNameDialog && addNameDialog->closedByBox())
         delete addNameDialog;

@@ -201,11 +201,16 @@ void VoucherForm::searchNames()
     std::vector<NameRow> rows(1);
     QStringList entries;
     try {
-        Cursor found = warehouse().query(QStringLiteral("select * from 名称表 where 编码 like ? escape '\\'"),
-                                         {containsPattern(text)});
+        // Only the columns the rows keep, in the order they are read: a cursor finds a column
+        // by comparing names, which counts on a catalogue of tens of thousands of entries.
+        Cursor found = warehouse().query(
+            QStringLiteral("select 编码,名称,编号 from 名称表 where 编码 like ? escape '\\'"), {containsPattern(text)});
+        const QString code = QStringLiteral("编码"), name = QStringLiteral("名称"), number = QStringLiteral("编号");
         for (; !found.eof(); found.moveNext()) {
-            NameRow row{textOf(found.field(QStringLiteral("编号"))), textOf(found.field(QStringLiteral("名称"))),
-                        textOf(found.field(QStringLiteral("编码")))};
+            NameRow row;
+            row.code = textOf(found.field(code));
+            row.name = textOf(found.field(name));
+            row.number = textOf(found.field(number));
             entries.append(row.code + row.name);
             rows.push_back(std::move(row));
         }

@@ -15,8 +15,9 @@ namespace {
 
 // An open outbound voucher. 大米 in 袋: inbound 10 at 2, 10 at 3 and 5 at 4, issued 7 and 5,
 // so 13 are on hand: the first line is used up and 8 remain of the second. 面粉 in 袋: the same
-// lines with exactly 10 issued. 豆 in 袋: a line of 10 at 2 and one of 100 whose 出库数量 is NULL,
-// so the lines found hold less than the totals.
+// lines with exactly 10 issued. 豆 and 芝麻 in 袋: a line of 10 at 2 and one of 100 whose 出库数量
+// is NULL, so the inbound lines found hold less than the totals; of 芝麻 105 are issued, which
+// would put the first line with stock beyond the last inbound line.
 struct Outbound {
     VoucherFixture fx;
     stock::Form4 form;
@@ -35,8 +36,12 @@ struct Outbound {
         fx.outbound(QStringLiteral("大米"), QStringLiteral("袋"), 7, 14);
         fx.outbound(QStringLiteral("大米"), QStringLiteral("袋"), 5, 12);
         fx.outbound(QStringLiteral("面粉"), QStringLiteral("袋"), 10, 20);
-        fx.inbound(QStringLiteral("豆"), QStringLiteral("袋"), 10, 2);
-        fx.db().execute(QStringLiteral("insert into 入出库表(名称,单位,单价,入库数量,出库数量) values('豆','袋',9,100,NULL)"));
+        for (const QString& item : {QStringLiteral("豆"), QStringLiteral("芝麻")}) {
+            fx.inbound(item, QStringLiteral("袋"), 10, 2);
+            fx.db().execute(QStringLiteral("insert into 入出库表(名称,单位,单价,入库数量,出库数量) values(?,'袋',9,100,NULL)"),
+                            {item});
+        }
+        fx.outbound(QStringLiteral("芝麻"), QStringLiteral("袋"), 105, 210);
         fx.inbound(QStringLiteral("O'Neil"), QStringLiteral("袋"), 5, 2);
         lineCount = fx.count(QStringLiteral("入出库表"));
         showActive(&form);
@@ -273,6 +278,7 @@ void TestForm4::stockCheck_data()
     QTest::newRow("other unit: no movement line") << "大米" << "箱" << "1" << "a" << "p" << "没有库存！";
     QTest::newRow("blanks around name and unit") << " 大米 " << "袋 " << "6" << "18" << "3." << "";
     QTest::newRow("lines short of the totals: only what is found") << "豆" << "袋" << "30" << "20" << "0.6667" << "";
+    QTest::newRow("lines short of the totals, stock past them") << "芝麻" << "袋" << "5" << "10" << "2." << "";
     QTest::newRow("apostrophe in the name") << "O'Neil" << "袋" << "5" << "10" << "2." << "";
     QTest::newRow("quantity with a unit") << "大米" << "袋" << "6kg" << "18" << "3." << "";
 }

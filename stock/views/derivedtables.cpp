@@ -52,6 +52,9 @@ DerivedTables groupListedLines(const std::vector<ListedLine>& lines)
     DerivedTables tables;
     QHash<std::pair<QString, QString>, qsizetype> stockIndex;
     QHash<std::int32_t, qsizetype> monthIndex;
+    // A warehouse holds few distinct dates, and turning one into its calendar day is the
+    // dear part of the month key: each is worked out once.
+    QHash<double, std::int32_t> monthOfDate;
     for (const ListedLine& line : lines) {
         auto stockAt = stockIndex.constFind({line.name, line.unit});
         if (stockAt == stockIndex.cend()) {
@@ -63,13 +66,15 @@ DerivedTables groupListedLines(const std::vector<ListedLine>& lines)
         stock.quantityOut += line.quantityOut;
         addAmount(stock, line);
 
-        const QDate day = platform::fromOleDate(line.date).date();
-        const auto year = static_cast<std::int16_t>(day.year());
-        const auto month = static_cast<std::int16_t>(day.month());
-        auto monthAt = monthIndex.constFind(year * 16 + month);
+        auto monthKey = monthOfDate.constFind(line.date);
+        if (monthKey == monthOfDate.cend()) {
+            const QDate day = platform::fromOleDate(line.date).date();
+            monthKey = monthOfDate.insert(line.date, day.year() * 16 + day.month());
+        }
+        auto monthAt = monthIndex.constFind(*monthKey);
         if (monthAt == monthIndex.cend()) {
-            monthAt = monthIndex.insert(year * 16 + month, qsizetype(tables.months.size()));
-            tables.months.push_back({year, month});
+            monthAt = monthIndex.insert(*monthKey, qsizetype(tables.months.size()));
+            tables.months.push_back({static_cast<std::int16_t>(*monthKey >> 4), static_cast<std::int16_t>(*monthKey & 15)});
         }
         addAmount(tables.months[*monthAt], line);
     }

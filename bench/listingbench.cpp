@@ -1,0 +1,402 @@
+// 显示入出库单 on synthetic warehouses: N movement lines over 1,000 item/unit pairs and 36
+// months. Times, from the confirmed filter to the finished grid and rebuilt 库存表 and 月统计表,
+// the query (lines read and checked), the rebuild (grouping in one keyed pass, then the
+// transaction) and the grid fill (by dispatch into the grid from the control library, as the
+// program does). For comparison it also times, on the smallest warehouse, the rebuild's
+// grouping done as a literal walk (every group found by walking the lines again from the
+// first one, every line compared with every group found so far) and checks that it gives the
+// same groups. Then one full paint of the filled grid at 1920 × 1080, and the same listing
+// shown by a QTableView over a QStandardItemModel as the peer.
+// Usage: listingbench [lines ...]   (default 100000 1000000; run with QT_QPA_PLATFORM=offscreen)
+#include "stock/database/stockdatabase.h"
+#include "stock/database/warehouseconnection.h"
+#include "stock/mainwindow/gridhost.h"
+#include "stock/views/derivedtables.h"
+#include "stock/views/filterbuilder.h"
+#include "stock/views/movementlisting.h"
+#include "stock/views/viewprogress.h"
+#include "stock/views/viewstate.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHeaderView>
+#include <QImage>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <random>
+#include <vector>
+
+namespace {
+
+using platform::Variant;
+
+constexpr int kPairs = 1000; // 500 names in two units each
+constexpr int kMonths = 36;
+constexpr int kScreenWidth = 1920;
+constexpr int kScreenHeight = 1080;
+constexpr int kRowsPerStatement = 8;
+
+qint64 threadCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<qint64>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// CPU time of this thread (the machine may be busy with other work) and wall time.
+struct Stopwatch {
+    QElapsedTimer wall;
+    qint64 cpuStart = threadCpuNs();
+    Stopwatch() { wall.start(); }
+    double cpuMs() const { return static_cast<double>(threadCpuNs() - cpuStart) / 1e6; }
+    double wallMs() const { return static_cast<double>(wall.nsecsElapsed()) / 1e6; }
+};
+
+// The grid makes its drawing surfaces as large as the screen: the offscreen screen must be
+// the size that is painted.
+void useScreenOfBenchmarkSize(const QTemporaryDir& dir)
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && platform != "offscreen")
+        return;
+    const QString path = dir.filePath(QStringLiteral("screen.json"));
+    QFile config(path);
+    if (!config.open(QIODevice::WriteOnly))
+        return;
+    config.write(QStringLiteral("{\"screens\": [{\"name\": \"bench\", \"x\": 0, \"y\": 0, \"width\": %1, "
+                                "\"height\": %2, \"logicalDpi\": 96}]}")
+                     .arg(kScreenWidth)
+                     .arg(kScreenHeight)
+                     .toUtf8());
+    config.close();
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + path.toLocal8Bit());
+}
+
+// N lines as the voucher forms write them: four in five inbound, texts padded to their
+// widths, amounts with two decimals, dates at midnight over 36 months.
+void makeWarehouse(stock::StockDatabase& db, int lines)
+{
+    std::mt19937 random(20260131);
+    const QString insert = QStringLiteral(
+        "insert into 入出库表(编号,名称,单位,单价,入库数量,出库数量,入库金额,出库金额,金额,日期,备注,货商) values");
+    const QString oneRow = QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?,?)");
+    stock::StockDatabase::Transaction transaction(db);
+    for (int first = 0; first < lines; first += kRowsPerStatement) {
+        const int count = std::min(kRowsPerStatement, lines - first);
+        QStringList rows;
+        QList<Variant> values;
+        for (int i = 0; i < count; ++i) {
+            const int pair = static_cast<int>(random() % kPairs);
+            const int month = static_cast<int>(random() % kMonths);
+            const bool inbound = random() % 5 != 0;
+            const float quantity = static_cast<float>(1 + random() % 100);
+            const std::int64_t price = static_cast<std::int64_t>(50 + random() % 10000) * 100; // ×10000
+            const std::int64_t amount = static_cast<std::int64_t>(quantity) * price;
+            const QDate day(2023 + month / 12, month % 12 + 1, static_cast<int>(1 + random() % 28));
+            values << QStringLiteral("%1").arg(pair / 2 + 1, 5, 10, QLatin1Char('0'))
+                   << QStringLiteral("物品%1").arg(pair / 2, 3, 10, QLatin1Char('0'))
+                   << (pair % 2 ? QStringLiteral("盒") : QStringLiteral("个")) << Variant::currency(price)
+                   << (inbound ? quantity : 0.0f) << (inbound ? 0.0f : quantity)
+                   << Variant::currency(inbound ? amount : 0) << Variant::currency(inbound ? 0 : amount)
+                   << Variant::currency(inbound ? amount : -amount) << Variant::fromDateTime(QDateTime(day, QTime(0, 0)))
+                   << QStringLiteral("批次").leftJustified(20)
+                   << (inbound ? QStringLiteral("货商%1").arg(pair % 37).leftJustified(40) : QStringLiteral("    "));
+            rows << oneRow;
+        }
+        db.execute(insert + rows.join(u','), values);
+    }
+    transaction.commit();
+}
+
+// The rebuild's grouping as a literal walk: for each new group, walk the lines again from the
+// first, comparing each line with every group found so far, until a line of no group turns
+// up; then sum that group from that line on.
+stock::DerivedTables literalWalk(const std::vector<stock::ListedLine>& lines)
+{
+    stock::DerivedTables tables;
+    const auto addAmount = [](auto& group, const stock::ListedLine& line) {
+        if (line.quantityIn == 0.0f)
+            group.amountOut -= line.amount;
+        if (line.quantityOut == 0.0f)
+            group.amountIn += line.amount;
+        group.net += line.amount;
+    };
+    for (;;) {
+        std::size_t start = lines.size();
+        for (std::size_t i = 0; i < lines.size() && start == lines.size(); ++i) {
+            bool known = false;
+            for (const stock::StockGroup& g : tables.stock)
+                known = known || (g.name == lines[i].name && g.unit == lines[i].unit);
+            if (!known)
+                start = i;
+        }
+        if (start == lines.size())
+            break;
+        stock::StockGroup group{lines[start].name, lines[start].unit};
+        for (std::size_t i = start; i < lines.size(); ++i) {
+            if (lines[i].name != group.name || lines[i].unit != group.unit)
+                continue;
+            group.quantityIn += lines[i].quantityIn;
+            group.quantityOut += lines[i].quantityOut;
+            addAmount(group, lines[i]);
+        }
+        tables.stock.push_back(group);
+    }
+    const auto monthOf = [](const stock::ListedLine& line) {
+        const QDate day = platform::fromOleDate(line.date).date();
+        return std::pair<std::int16_t, std::int16_t>(static_cast<std::int16_t>(day.year()),
+                                                     static_cast<std::int16_t>(day.month()));
+    };
+    for (;;) {
+        std::size_t start = lines.size();
+        for (std::size_t i = 0; i < lines.size() && start == lines.size(); ++i) {
+            const auto key = monthOf(lines[i]);
+            bool known = false;
+            for (const stock::MonthGroup& g : tables.months)
+                known = known || (g.year == key.first && g.month == key.second);
+            if (!known)
+                start = i;
+        }
+        if (start == lines.size())
+            break;
+        const auto key = monthOf(lines[start]);
+        stock::MonthGroup group{key.first, key.second};
+        for (std::size_t i = start; i < lines.size(); ++i)
+            if (monthOf(lines[i]) == key)
+                addAmount(group, lines[i]);
+        tables.months.push_back(group);
+    }
+    return tables;
+}
+
+bool sameTables(const stock::DerivedTables& a, const stock::DerivedTables& b)
+{
+    const auto sameStock = [](const stock::StockGroup& x, const stock::StockGroup& y) {
+        return x.name == y.name && x.unit == y.unit && x.quantityIn == y.quantityIn &&
+               x.quantityOut == y.quantityOut && x.amountIn == y.amountIn && x.amountOut == y.amountOut &&
+               x.net == y.net;
+    };
+    const auto sameMonth = [](const stock::MonthGroup& x, const stock::MonthGroup& y) {
+        return x.year == y.year && x.month == y.month && x.amountIn == y.amountIn && x.amountOut == y.amountOut &&
+               x.net == y.net;
+    };
+    return std::equal(a.stock.begin(), a.stock.end(), b.stock.begin(), b.stock.end(), sameStock) &&
+           std::equal(a.months.begin(), a.months.end(), b.months.begin(), b.months.end(), sameMonth);
+}
+
+// The peer: the listing's texts in a QStandardItemModel shown by a QTableView.
+double peerFillMs(QStandardItemModel& model, const std::vector<stock::ListedLine>& lines)
+{
+    const Stopwatch watch;
+    model.clear();
+    model.setColumnCount(10);
+    model.setHorizontalHeaderLabels(
+        {"编号", "名称", "单位", "单价", "入库数量", "出库数量", "金额", "日期", "货商", "备注"});
+    model.setRowCount(static_cast<int>(lines.size()));
+    int r = 0;
+    for (const stock::ListedLine& line : lines) {
+        const QString texts[10] = {line.number,
+                                   line.name,
+                                   line.unit,
+                                   Variant::currency(line.price).toText(),
+                                   Variant(line.quantityIn).toText(),
+                                   Variant(line.quantityOut).toText(),
+                                   Variant::currency(line.amount).toText(),
+                                   Variant::date(line.date).toText(),
+                                   line.merchant,
+                                   line.remark};
+        for (int c = 0; c < 10; ++c)
+            model.setItem(r, c, new QStandardItem(texts[c]));
+        ++r;
+    }
+    return watch.cpuMs();
+}
+
+// One warm-up, then the median of seven, in CPU milliseconds.
+double paintMs(const std::function<void()>& paint)
+{
+    paint();
+    std::vector<double> times;
+    for (int i = 0; i < 7; ++i) {
+        const Stopwatch watch;
+        paint();
+        times.push_back(watch.cpuMs());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+struct Figures {
+    double queryMs = 0;
+    double groupMs = 0;
+    double writeMs = 0;
+    double gridMs = 0;
+    double totalCpuMs = 0;
+    double totalWallMs = 0;
+    std::size_t stockGroups = 0;
+    std::size_t monthGroups = 0;
+};
+
+// The listing as 显示入出库单 builds it once the filter is confirmed, stage by stage.
+Figures timeStages(QWidget* owner, stock::GridInterface& grid, std::vector<stock::ListedLine>& lines)
+{
+    Figures f;
+    stock::StockDatabase& db = stock::warehouse();
+    const Stopwatch total;
+    stock::ViewProgress progress(owner);
+    {
+        const Stopwatch watch;
+        lines = stock::readListedLines(db, stock::FilterClause[stock::kMovementsView], progress);
+        f.queryMs = watch.cpuMs();
+    }
+    stock::DerivedTables tables;
+    {
+        const Stopwatch watch;
+        tables = stock::groupListedLines(lines);
+        f.groupMs = watch.cpuMs();
+    }
+    f.stockGroups = tables.stock.size();
+    f.monthGroups = tables.months.size();
+    {
+        const Stopwatch watch;
+        stock::writeDerivedTables(db, tables);
+        f.writeMs = watch.cpuMs();
+    }
+    {
+        const Stopwatch watch;
+        stock::fillMovementGrid(grid, lines, progress);
+        f.gridMs = watch.cpuMs();
+    }
+    f.totalCpuMs = total.cpuMs();
+    f.totalWallMs = total.wallMs();
+    return f;
+}
+
+// The whole button, from the click on 确定 in the filter builder until the listing returns.
+double confirmedToFinishedMs(QWidget* owner, stock::GridInterface& grid)
+{
+    QElapsedTimer sinceConfirm;
+    QTimer::singleShot(0, [&] {
+        auto* builder = qobject_cast<stock::Form5*>(QApplication::activeModalWidget());
+        if (!builder) {
+            std::fprintf(stderr, "the filter builder is not shown\n");
+            std::exit(1);
+        }
+        sinceConfirm.start();
+        builder->Command3()->click();
+    });
+    if (stock::showMovementListing(owner, grid) != stock::ViewOutcome::Shown) {
+        std::fprintf(stderr, "the listing was not shown\n");
+        std::exit(1);
+    }
+    return static_cast<double>(sinceConfirm.nsecsElapsed()) / 1e6;
+}
+
+void runWarehouse(int lineCount, bool compareWithLiteralWalk)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("ck0.mdb"));
+    if (!QFile::copy(QStringLiteral(STOCKRY_TEMPLATE_PATH), file)) {
+        std::fprintf(stderr, "cannot copy the warehouse template %s\n", STOCKRY_TEMPLATE_PATH);
+        std::exit(1);
+    }
+    stock::setWarehouse(std::make_unique<stock::StockDatabase>(file));
+    {
+        const Stopwatch watch;
+        makeWarehouse(stock::warehouse(), lineCount);
+        std::printf("\n%d lines, %d item/unit pairs, %d months (made in %.0f ms)\n", lineCount, kPairs, kMonths,
+                    watch.wallMs());
+    }
+
+    QWidget window;
+    window.resize(kScreenWidth, kScreenHeight);
+    QWidget* area = new QWidget(&window);
+    area->setGeometry(0, 0, kScreenWidth, kScreenHeight);
+    const stock::HostedGrid hosted = stock::hostTabulon(area);
+    if (!hosted.grid.isPresent()) {
+        std::fprintf(stderr, "no grid: %s\n", qPrintable(hosted.error));
+        std::exit(1);
+    }
+    window.show();
+    stock::GridInterface grid = hosted.grid;
+
+    // The first run fills a grid that never held so many rows; later runs refill it.
+    const int runs = lineCount <= 200000 ? 3 : 2;
+    std::vector<stock::ListedLine> lines;
+    std::printf("  显示入出库单 by stage, CPU ms (wall for the total)\n");
+    std::printf("  %-8s %9s %9s %9s %9s %9s %9s %12s\n", "run", "query", "group", "write", "rebuild", "grid", "total",
+                "total wall");
+    Figures f;
+    for (int i = 0; i < runs; ++i) {
+        f = timeStages(&window, grid, lines);
+        std::printf("  %-8d %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %12.1f\n", i + 1, f.queryMs, f.groupMs, f.writeMs,
+                    f.groupMs + f.writeMs, f.gridMs, f.totalCpuMs, f.totalWallMs);
+    }
+    std::printf("  rebuild (%zu + %zu rows inserted) per 1,000 lines, last run: %.3f ms\n", f.stockGroups, f.monthGroups,
+                (f.groupMs + f.writeMs) * 1000.0 / lineCount);
+    const double endToEnd = confirmedToFinishedMs(&window, grid);
+    std::printf("  the button, from 确定 to the finished grid and tables: %.1f ms wall\n", endToEnd);
+
+    if (compareWithLiteralWalk) {
+        const Stopwatch watch;
+        const stock::DerivedTables walked = literalWalk(lines);
+        const double walkMs = watch.cpuMs();
+        std::printf("  literal walk grouping (groups x lines) %9.1f ms CPU, %.0f x the keyed pass; same groups: %s\n",
+                    walkMs, walkMs / f.groupMs, sameTables(walked, stock::groupListedLines(lines)) ? "yes" : "NO");
+        // Walked on the cursor itself, each walk starts the query again: one walk reading the
+        // columns the rebuild uses, times the walks of both tables (one per group, and a last
+        // one that finds no new group).
+        const Stopwatch cursorWatch;
+        stock::Cursor cursor = stock::warehouse().queryFiltered(QStringLiteral("select * from 入出库表 "), QString(),
+                                                                QStringLiteral(" order by id asc"));
+        for (; !cursor.eof(); cursor.moveNext())
+            for (const char* column : {"名称", "单位", "入库数量", "出库数量", "金额", "日期"})
+                cursor.field(QString::fromUtf8(column));
+        const double oneWalkMs = cursorWatch.cpuMs();
+        const std::size_t walks = f.stockGroups + f.monthGroups + 2;
+        std::printf("  literal walk on the cursor, restarted for each group: one walk %.1f ms, x %zu walks = about %.0f s\n",
+                    oneWalkMs, walks, oneWalkMs * static_cast<double>(walks) / 1000.0);
+    }
+
+    const double gridPaint = paintMs([&] { grid.Refresh(); });
+    QStandardItemModel model;
+    QTableView view;
+    view.resize(kScreenWidth, kScreenHeight);
+    const double peerFill = peerFillMs(model, lines);
+    view.setModel(&model);
+    view.show();
+    QImage image(kScreenWidth, kScreenHeight, QImage::Format_RGB32);
+    const double peerPaint = paintMs([&] { view.render(&image); });
+    std::printf("  grid fill %.1f ms vs QStandardItemModel fill %.1f ms (ratio %.2f)\n", f.gridMs, peerFill,
+                f.gridMs / peerFill);
+    std::printf("  one full paint at %dx%d: grid %.2f ms vs QTableView %.2f ms (ratio %.2f)\n", kScreenWidth,
+                kScreenHeight, gridPaint, peerPaint, gridPaint / peerPaint);
+    stock::closeWarehouse();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const QTemporaryDir configDir;
+    useScreenOfBenchmarkSize(configDir);
+    QApplication app(argc, argv);
+
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.push_back(std::max(1, std::atoi(argv[i])));
+    if (sizes.empty())
+        sizes = {100000, 1000000};
+    const int smallest = *std::min_element(sizes.begin(), sizes.end());
+    for (int lines : sizes)
+        runWarehouse(lines, lines == smallest);
+    return 0;
+}

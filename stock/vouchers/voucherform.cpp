@@ -139,8 +139,7 @@ bool VoucherForm::eventFilter(QObject* watched, QEvent* event)
             action = &keys->up;
         if (!action || !*action)
             return false;
-        const Action run = *action; // the action may change the table's owner's state
-        run();
+        (*action)();
         return true;
     }
     case QEvent::FocusIn:

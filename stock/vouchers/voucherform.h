@@ -59,7 +59,7 @@ protected:
     // leaves the key to the text box.
     using Action = std::function<void()>;
     void setKeys(QLineEdit* field, Action enter, Action down, Action up);
-    Action focusTo(QWidget* target);
+    static Action focusTo(QWidget* target);
 
     // Event procedures. The focus ones run for focus moved inside the voucher, not for the
     // window being deactivated by a message box and activated again.

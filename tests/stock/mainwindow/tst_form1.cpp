@@ -216,6 +216,10 @@ void TestForm1::resizeRules()
     QCOMPARE(form.gridArea->pos(), QPoint(104, 0));
     QCOMPARE(form.gridArea->width(), grid.width() < 0 ? before.width() : grid.width());
     QCOMPARE(form.gridArea->height(), grid.height() < 0 ? before.height() : grid.height());
+    // Tabulon1 fills its place.
+    QWidget* tabulon = form.gridArea->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(tabulon);
+    QCOMPARE(tabulon->geometry(), form.gridArea->rect());
 }
 
 void TestForm1::exitEndsAtOnce()

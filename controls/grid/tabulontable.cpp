@@ -215,7 +215,10 @@ void TabulonTable::resize(std::int32_t rows, std::int32_t cols)
 
     try {
         // Everything that can fail to allocate happens before the first change.
-        flags_.reserve(static_cast<std::size_t>(rows));
+        // Rows grow one at a time while the program lists lines: grow geometrically.
+        const auto rowCount = static_cast<std::size_t>(rows);
+        if (rowCount > flags_.capacity())
+            flags_.reserve(std::max(rowCount, flags_.capacity() + flags_.capacity() / 2));
         columns_.reserve(static_cast<std::size_t>(cols));
         if (cols == cols_ || rows_ == 0) {
             const auto count = static_cast<std::size_t>(cellCount);

@@ -99,7 +99,7 @@ protected:
 
 private:
     // Puts `picture` on Picture1 unless it is the picture shown already.
-    void show(const platform::PicturePtr& picture);
+    void showPicture(const platform::PicturePtr& picture);
     // The base picture's size when it has an image; the size stays otherwise.
     void takeBaseSize();
     void fitToBase();

@@ -1,6 +1,5 @@
 #include "buttonfixture.h"
 
-#include <QLabel>
 
 using tabulon::PictureButton;
 
@@ -22,6 +21,17 @@ private slots:
 };
 
 namespace {
+
+// Counts the paint events a widget receives.
+struct PaintCounter : QObject {
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Paint;
+        return false;
+    }
+    int count = 0;
+};
 
 // Runs the steps of `script` on the form: focus, blur (focus to the text box), nofocus
 // (the button takes no focus from clicks), over (pointer onto the button), away (pointer
@@ -159,24 +169,24 @@ void PictureButtonMouseTest::captureIsFreeWhileClickRuns()
     QVERIFY(f.button->capturing());
 }
 
+// Putting a picture on Picture1 repaints it, even the same one; the button spares that.
 void PictureButtonMouseTest::pictureReassignedOnlyWhenItDiffers()
 {
     ButtonForm f;
-    auto* picture1 = qobject_cast<QLabel*>(f.button->pictureBox());
-    QVERIFY(picture1);
+    PaintCounter paints(f.button->pictureBox());
     const platform::PicturePtr same = f.button->Picture();
     f.button->setMouseMovePicture(same);
-    const qint64 before = picture1->pixmap().cacheKey();
 
     f.moveTo(f.onButton());
     f.moveTo(f.onButton(QPoint(7, 9)));
+    QCoreApplication::processEvents();
     QCOMPARE(f.button->shownPicture(), same);
-    QCOMPARE(picture1->pixmap().cacheKey(), before);
+    QCOMPARE(paints.count, 0);
 
     f.button->setMouseMovePicture(solidPicture(Qt::red));
     f.moveTo(f.onButton());
-    QVERIFY(picture1->pixmap().cacheKey() != before);
-    QCOMPARE(picture1->pixmap().toImage().pixelColor(3, 3), QColor(Qt::red));
+    QTRY_VERIFY(paints.count > 0);
+    QCOMPARE(f.button->pictureBox()->grab().toImage().pixelColor(3, 3), QColor(Qt::red));
 }
 
 void PictureButtonMouseTest::heldButtonRepeatsUntilThePointerLeaves()

@@ -58,10 +58,15 @@ Tabulon::Tabulon(QWidget* parent) : QWidget(parent)
     vScrollBar_->setRange(0, 0);
     hScrollBar_->hide();
     vScrollBar_->hide();
+    createEditors();
     setUpInteraction();
 }
 
-Tabulon::~Tabulon() = default;
+Tabulon::~Tabulon()
+{
+    // The editors go after this body; the focus leaving them then is no commit.
+    disconnect(focusConnection_);
+}
 
 void Tabulon::requireCell(std::int64_t y, std::int64_t x) const
 {

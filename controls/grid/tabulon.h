@@ -16,7 +16,13 @@
 #include <functional>
 #include <vector>
 
+class QCheckBox;
+class QComboBox;
 class QDropEvent;
+class QKeyEvent;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
 class QScrollBar;
 
 namespace tabulon {
@@ -195,6 +201,19 @@ public:
     platform::OleColor brushColor() const { return brushColor_; }
     platform::OleColor penColor() const { return penColor_; }
 
+    // The in-place editors: children of the grid, hidden until an editor opens on a cell.
+    QLineEdit* text1() const { return text1_; }
+    QPlainTextEdit* text2() const { return text2_; }
+    QComboBox* combo1() const { return combo1_; }
+    QComboBox* combo2() const { return combo2_; }
+    QPushButton* command1() const { return command1_; }
+    QCheckBox* check1() const { return check1_; }
+    bool editorOpen() const { return editorOpen_; }
+    std::int32_t editorKind() const { return editorKind_; }
+    std::int32_t editRow() const { return editRow_; }
+    std::int32_t editCol() const { return editCol_; }
+    bool popupBusy() const { return popupBusy_; }
+
     // Height of the date editor, the floor of the row height when settings are loaded.
     static constexpr int kDateEditorHeight = 22;
     // Width of the check column.
@@ -213,6 +232,8 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // The keys of the editor controls: the grid sees them first.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend class TabulonPainter;
@@ -236,7 +257,6 @@ private:
     void placeBars();
     std::int64_t contentWidth() const;
     void measureRowHeight();
-    void closeEditor();
     // Sets the bar's position (kept in its range) and the scroll position, and repaints.
     void moveBarTo(QScrollBar* bar, std::int64_t position);
 
@@ -254,6 +274,11 @@ private:
     void activate();
     void pressKey(int key, Qt::KeyboardModifiers modifiers);
     void enterFocus();
+    void leaveFocus();
+    // Whether `widget` is the control, one of its children, or inside a drop-down window
+    // one of them opened (a list, a calendar); a dialog is outside even when its parent is
+    // the control.
+    bool holdsFocus(const QWidget* widget) const;
     void startDrag();
     void provideDragData(platform::Variant& data, std::int16_t& format);
     // Raises OLEDragOver for `event`; the effect the host answered.
@@ -261,6 +286,66 @@ private:
     platform::Variant draggedData() const;
     bool editorSharesCurrentCell() const;
     static bool withCtrlOnly(Qt::KeyboardModifiers modifiers);
+
+    // In-place editors. Each kind is one row of a table (tabulonedit.cpp): what activation
+    // passes to SetEdit, how it opens, where its controls stand over the cell, what a
+    // commit stores, and the keys it handles.
+    struct EditorKind;
+    struct EditorPlace;
+    struct EditorResult;
+    enum class CommitWay { Key, Mouse, Leaving };
+    static const EditorKind* editorKindOf(std::int32_t type);
+    void createEditors();
+    void openByActivation();
+    // False when validation or a cancelled RowChange stopped the commit (the editor stays
+    // open).
+    bool commitEditor(CommitWay way);
+    void cancelEditor();
+    // Hides the open kind's controls; the editor is closed.
+    void hideEditor();
+    void hideEditorControl(QWidget* control);
+    // Places the open editor's controls over editRect: shown where they meet the client
+    // area, hidden where they do not or while the edited row is not drawn.
+    void placeEditor(bool atOpening);
+    bool editedCellExists() const { return table_.contains(editRow_, editCol_); }
+
+    // What each kind does when it opens (false: nothing opened).
+    bool openText1(const platform::Variant& p1, const platform::Variant& p2, const platform::Variant& p3,
+                   const platform::Variant& p4);
+    bool openText2(const platform::Variant& p1, const platform::Variant& p2, const platform::Variant& p3,
+                   const platform::Variant& p4);
+    bool openNumeric(const platform::Variant& p1, const platform::Variant& p2, const platform::Variant& p3,
+                     const platform::Variant& p4);
+    bool openList(const platform::Variant& p1, const platform::Variant& p2, const platform::Variant& p3,
+                  const platform::Variant& p4);
+    bool openListText(const platform::Variant& p1, const platform::Variant& p2, const platform::Variant& p3,
+                      const platform::Variant& p4);
+    bool openButton(const platform::Variant& p1, const platform::Variant& p2, const platform::Variant& p3,
+                    const platform::Variant& p4);
+    bool openCheck(const platform::Variant& p1, const platform::Variant& p2, const platform::Variant& p3,
+                   const platform::Variant& p4);
+    // What a commit of each kind stores and reports.
+    EditorResult text1Result() const;
+    EditorResult text2Result() const;
+    EditorResult listResult() const;
+    EditorResult listTextResult() const;
+    EditorResult checkResult() const;
+    // The numeric editor's commit test: shows its message and stops the commit.
+    bool numberIsValid(CommitWay way);
+
+    // Inside an open editor (tabuloneditinput.cpp): keys, typed characters, the length
+    // limit of the text boxes, list picks and the button.
+    bool editorKey(const EditorKind& kind, const QKeyEvent& event);
+    bool numericKeyDown(const QKeyEvent& event);
+    bool numericCharacter(QChar character) const;
+    void setText1(const QString& text);
+    void setText2(const QString& text);
+    void limitText1();
+    void limitText2();
+    // ComboClick for the list's present choice; a cancel puts the list back to the cell's
+    // stored choice.
+    void listPicked(bool textList);
+    void clickButton();
 
     // Properties.
     std::int32_t tableMaxWidth_ = 320;
@@ -315,6 +400,14 @@ private:
     std::vector<TabulonHitRect> checkRects_;
     bool holdRepaint_ = false;
     bool popupBusy_ = false;
+    bool committing_ = false; // a commit runs: a nested one (the focus leaving meanwhile) is refused
+    double numMax_ = 2147483647.0;
+    double numMin_ = -2147483648.0;
+    std::int32_t numDecimals_ = 0;
+    int text1Limit_ = 0; // typing limits of the text boxes; 0: none
+    int text2Limit_ = 0;
+    int text1Length_ = 0; // the text boxes' lengths after their last accepted change
+    int text2Length_ = 0;
     bool bandActive_ = false;
     int downX_ = 0;
     int downY_ = 0;
@@ -341,6 +434,14 @@ private:
 
     QScrollBar* hScrollBar_ = nullptr;
     QScrollBar* vScrollBar_ = nullptr;
+
+    QLineEdit* text1_ = nullptr;
+    QPlainTextEdit* text2_ = nullptr;
+    QComboBox* combo1_ = nullptr;
+    QComboBox* combo2_ = nullptr;
+    QPushButton* command1_ = nullptr;
+    QCheckBox* check1_ = nullptr;
+    QMetaObject::Connection focusConnection_;
 };
 
 } // namespace tabulon

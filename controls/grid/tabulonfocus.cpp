@@ -12,12 +12,27 @@ void Tabulon::setUpInteraction()
     setAcceptDrops(true);
     // The control is the window and every editor on it: the focus moving between them
     // neither enters nor leaves it.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        const bool wasInside = old && (old == this || isAncestorOf(old));
-        const bool isInside = now && (now == this || isAncestorOf(now));
+    focusConnection_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        const bool wasInside = holdsFocus(old);
+        const bool isInside = holdsFocus(now);
         if (isInside && !wasInside)
             interact([this] { enterFocus(); });
+        // Without a new focus widget the program's window went to the background; the
+        // control keeps the focus for when it returns.
+        else if (wasInside && !isInside && now)
+            interact([this] { leaveFocus(); });
     });
+}
+
+bool Tabulon::holdsFocus(const QWidget* widget) const
+{
+    for (; widget; widget = widget->parentWidget()) {
+        if (widget == this)
+            return true;
+        if (widget->isWindow() && widget->windowType() != Qt::Popup && widget->windowType() != Qt::Tool)
+            return false;
+    }
+    return false;
 }
 
 void Tabulon::enterFocus()
@@ -27,6 +42,15 @@ void Tabulon::enterFocus()
         holdRepaint_ = false;
     else
         Refresh();
+}
+
+void Tabulon::leaveFocus()
+{
+    // Nothing is committed for a validation message or the button's host dialog.
+    if (holdRepaint_ || popupBusy_ || !editorOpen_)
+        return;
+    commitEditor(CommitWay::Leaving);
+    Refresh();
 }
 
 } // namespace tabulon

@@ -64,6 +64,8 @@ void Tabulon::pressLeft(const QPointF& pos)
         return;
     const std::optional<TabulonHitRect> hit = hitAt(cellRects_, pos);
     if (!hit) {
+        if (editorOpen_ && !commitEditor(CommitWay::Mouse))
+            return;
         currentRow_ = 0;
         currentCol_ = 0;
         selectItem_ = 0;
@@ -78,6 +80,8 @@ void Tabulon::pressLeft(const QPointF& pos)
     if (editorOpen_) {
         currentRow_ = hit->row;
         currentCol_ = hit->col;
+        if ((hit->row != editRow_ || hit->col != editCol_) && !commitEditor(CommitWay::Mouse))
+            return;
         Refresh();
         return;
     }
@@ -96,7 +100,8 @@ void Tabulon::pressLeft(const QPointF& pos)
     selectItem_ = hit->row;
     currentCol_ = hit->col;
     selectCol_ = hit->col;
-    dragCandidate_ = table_.isSelected(hit->row);
+    // The host may have cleared the grid or removed the row inside the events.
+    dragCandidate_ = table_.containsRow(hit->row) && table_.isSelected(hit->row);
     Refresh();
 }
 
@@ -270,6 +275,8 @@ void Tabulon::activate()
     activationArmed_ = false;
     if (!edit_ || table_.column(currentCol_).editType == NotEdit)
         raiseDblClick(currentRow_, currentCol_);
+    else
+        openByActivation();
 }
 
 bool Tabulon::withCtrlOnly(Qt::KeyboardModifiers modifiers)

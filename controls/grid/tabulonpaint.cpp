@@ -388,6 +388,8 @@ void Tabulon::Refresh()
     TabulonPainter(*this).paint();
     const QSize client = clientSize();
     repaint(0, 0, client.width(), client.height());
+    if (editorOpen_)
+        placeEditor(false);
 }
 
 void Tabulon::paintEvent(QPaintEvent* event)

@@ -48,7 +48,7 @@ inline QPoint cellCentre(const tabulon::Tabulon& grid, int row, int col)
 }
 
 // The events the host received, one text each: name(arguments) with Booleans as
-// True/False and a data object as "data".
+// True/False, a data object as "data" and a list of texts as [a|b].
 inline QStringList eventLog(const RecordingHost& host)
 {
     static const QHash<platform::DispId, QString> names{
@@ -68,8 +68,14 @@ inline QStringList eventLog(const RecordingHost& host)
     QStringList log;
     for (const RecordingHost::RaisedEvent& e : host.events) {
         QStringList args;
-        for (const platform::Variant& a : e.args)
-            args.append(a.type() == platform::Variant::DataObject ? QStringLiteral("data") : a.toText());
+        for (const platform::Variant& a : e.args) {
+            if (a.type() == platform::Variant::DataObject)
+                args.append(QStringLiteral("data"));
+            else if (a.type() == platform::Variant::StringArray)
+                args.append(u'[' + a.toStringList().join(u'|') + u']');
+            else
+                args.append(a.toText());
+        }
         log.append(QStringLiteral("%1(%2)").arg(names.value(e.id, QString::number(e.id)), args.join(u',')));
     }
     return log;

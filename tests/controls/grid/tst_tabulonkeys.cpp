@@ -133,7 +133,7 @@ void TabulonKeysTest::enterAndSpace_data()
                                         << "current 4,1 select 4,1 rows [4]" << QStringList{"DblClick(4,1)"};
     QTest::newRow("Enter twice") << false << QList<int>{Qt::Key_Return, Qt::Key_Return} << none
                                  << "current 3,2 select 3,2 rows [3]" << QStringList{"DblClick(3,2)"};
-    // The cell's editor would open; there is none for its kind yet.
+    // The cell's editor opens instead of DblClick.
     QTest::newRow("Enter on an editable cell") << true << QList<int>{Qt::Key_Return} << none
                                                << "current 3,2 select 3,2 rows [3]" << QStringList{};
 }

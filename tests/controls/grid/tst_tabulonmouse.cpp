@@ -191,8 +191,8 @@ void TabulonMouseTest::secondClickAndDoubleClick_data()
     QTest::addColumn<int>("editType");
     QTest::addColumn<QStringList>("afterDoubleClick");
     QTest::newRow("Edit False") << false << int(tabulon::TextType) << QStringList{"DblClick(3,2)"};
-    // The second press activates the editor of the cell (editors of their own kind open
-    // nothing yet), which uses up the press, so the double click finds nothing armed.
+    // The second press opens the editor of the cell, which uses up the press, so the
+    // double click finds nothing armed.
     QTest::newRow("editable column") << true << int(tabulon::TextType) << QStringList{};
     QTest::newRow("column without editor") << true << int(tabulon::NotEdit) << QStringList{"DblClick(3,2)"};
 }

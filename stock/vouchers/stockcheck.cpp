@@ -2,7 +2,7 @@
 
 #include "stock/database/stockdatabase.h"
 
-#include <vector>
+#include <algorithm>
 
 namespace stock {
 
@@ -11,9 +11,17 @@ namespace {
 using platform::Variant;
 
 // A sum or a line's number; NULL (a line changed outside the program) counts as 0.
-double numberOf(const Variant& value)
+double numberOf(const Cursor& cursor, const QString& column)
 {
-    return value.isNull() ? 0.0 : value.toDouble();
+    const Variant value = cursor.field(column);
+    if (value.isNull())
+        return 0.0;
+    try {
+        return value.toDouble();
+    } catch (const platform::AutomationError& e) {
+        throw DatabaseError(QStringLiteral("“%1”的值“%2”不是数：%3")
+                                .arg(column, value.toText(), platform::AutomationError::describe(e.kind())));
+    }
 }
 
 struct InboundLine {
@@ -21,57 +29,75 @@ struct InboundLine {
     float quantity;
 };
 
+InboundLine inboundLine(const Cursor& lines)
+{
+    return {numberOf(lines, QStringLiteral("单价")), static_cast<float>(numberOf(lines, QStringLiteral("入库数量")))};
+}
+
+// One step of the arithmetic: its result rounded to 32 bits.
+float rounded(double value)
+{
+    return static_cast<float>(value);
+}
+
 } // namespace
 
 StockCheck checkStock(StockDatabase& database, const QString& name, const QString& unit, float quantity)
 {
-    float onHand = 0;
+    float inTotal = 0;
+    float stock = 0;
     {
         Cursor totals = database.query(QStringLiteral("select * from 总库存表 where 名称=? and 单位=?"), {name, unit});
         if (totals.eof())
             return {StockCheck::NoStock, 0};
-        const float inTotal = static_cast<float>(numberOf(totals.field(QStringLiteral("入库数量之合计"))));
-        const float outTotal = static_cast<float>(numberOf(totals.field(QStringLiteral("出库数量之合计"))));
-        onHand = inTotal - outTotal;
+        inTotal = rounded(numberOf(totals, QStringLiteral("入库数量之合计")));
+        stock = rounded(inTotal - rounded(numberOf(totals, QStringLiteral("出库数量之合计"))));
     }
-    if (quantity > onHand)
+    if (quantity > stock)
         return {StockCheck::NotEnough, 0};
 
-    // Newest first, until the lines read cover the stock on hand.
-    std::vector<InboundLine> inStock;
-    float open = 0; // what the oldest line in stock still holds
-    {
-        Cursor lines = database.query(QStringLiteral("select ID,单价,入库数量 from 入出库表 where 名称=? and 单位=? "
-                                                     "and 出库数量=0 order by ID desc"),
-                                      {name, unit});
-        float newer = 0;
-        for (; !lines.eof(); lines.moveNext()) {
-            const InboundLine line{numberOf(lines.field(QStringLiteral("单价"))),
-                                   static_cast<float>(numberOf(lines.field(QStringLiteral("入库数量"))))};
-            inStock.push_back(line);
-            const float through = newer + line.quantity;
-            if (through >= onHand) {
-                open = onHand - newer;
-                break;
-            }
-            newer = through;
-        }
-        if (lines.eof() && !inStock.empty())
-            open = inStock.back().quantity;
-    }
+    Cursor lines = database.query(QStringLiteral("select 单价,入库数量 from 入出库表 where 名称=? and 单位=? "
+                                                 "and 出库数量=0 order by id asc"),
+                                  {name, unit});
+    if (lines.eof())
+        return {StockCheck::Valued, 0};
 
-    // First in, first out, from the oldest line in stock.
-    float need = quantity;
-    float amount = 0;
-    for (auto line = inStock.rbegin(); line != inStock.rend() && need > 0;) {
-        if (need - open < 0) {
-            amount = static_cast<float>(amount + line->unitPrice * need);
+    // Pass over the lines already issued: the oldest line with stock is the first after which
+    // less than the stock on hand is left.
+    InboundLine line = inboundLine(lines);
+    float rest = inTotal;
+    float open = 0; // what the current line still holds
+    for (;;) {
+        if (rounded(rest - line.quantity) < stock) {
+            open = rounded(line.quantity - rounded(rest - stock));
             break;
         }
-        amount = static_cast<float>(amount + line->unitPrice * open);
-        need = need - open;
-        if (++line != inStock.rend())
-            open = line->quantity;
+        rest = rounded(rest - line.quantity);
+        lines.moveNext();
+        if (lines.eof()) {
+            open = std::min(stock, line.quantity);
+            break;
+        }
+        line = inboundLine(lines);
+    }
+
+    // First in, first out from that line on.
+    float need = quantity;
+    float amount = 0;
+    while (need > 0) {
+        if (rounded(need - open) < 0) {
+            amount = rounded(amount + rounded(line.unitPrice * need));
+            break;
+        }
+        amount = rounded(amount + rounded(line.unitPrice * open));
+        need = rounded(need - open);
+        if (need == 0 || lines.eof())
+            break;
+        lines.moveNext();
+        if (lines.eof())
+            break;
+        line = inboundLine(lines);
+        open = line.quantity;
     }
     return {StockCheck::Valued, amount};
 }

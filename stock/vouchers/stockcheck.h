@@ -18,14 +18,14 @@ struct StockCheck {
 };
 
 // Checks `quantity` (> 0) of `name` and `unit` (both trimmed) against the stock on hand in
-// 总库存表 and values it first in, first out over the item's inbound lines. All quantities
-// and amounts are 32-bit floats, rounded after every step. Raises DatabaseError.
+// 总库存表 and values it first in, first out over the item's inbound lines, oldest first: the
+// lines the issued quantity used up are passed over, the first line with stock gives what it
+// still holds, and the quantity is valued from there on. All quantities and amounts are 32-bit
+// floats, rounded after every step; prices are taken as stored. Raises DatabaseError.
 //
-// The stock on hand is what the newest inbound lines still hold, the older ones having been
-// issued in order. So the lines are read from the newest back, only until they cover the
-// stock on hand; the oldest of them is the first line with stock, holding the part of the
-// stock the newer ones do not. When the lines hold less than the stock on hand (lines changed
-// outside the program), all of them are in stock and only what they hold is valued.
+// The walk never runs past the last inbound line: when the lines found hold less than the
+// totals say (lines changed outside the program), the stock is taken from the last of them, as
+// far as it holds. On consistent lines this changes nothing.
 StockCheck checkStock(StockDatabase& database, const QString& name, const QString& unit, float quantity);
 
 // The unit price as the outbound voucher shows it ("##############0.####"): no grouping, at

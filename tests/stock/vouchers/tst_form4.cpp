@@ -69,7 +69,66 @@ struct Outbound {
     int lineCount = 0;
 };
 
+// The stock check's arithmetic, written down step by step as the voucher's rules give it, apart
+// from the program's code: inbound lines oldest first, every quantity and amount a 32-bit float
+// rounded after each step.
+struct Inbound {
+    double price; // as stored: a fixed-point amount
+    float quantity;
+};
+
+struct Valuation {
+    QString amount;
+    QString unitPrice;
+};
+
+Valuation valuedByTheSteps(const QList<Inbound>& lines, float issued, float q)
+{
+    const auto r = [](double v) { return static_cast<float>(v); };
+    double sumIn = 0; // the engine's sum over the lines
+    for (const Inbound& line : lines)
+        sumIn += line.quantity;
+    const float inTotal = r(sumIn);
+    const float stock = r(inTotal - issued);
+    // Skip the consumed lines.
+    float rest = inTotal;
+    qsizetype i = 0;
+    while (i < lines.size()) {
+        const float n = lines[i].quantity;
+        if (r(rest - n) < stock)
+            break;
+        rest = r(rest - n);
+        ++i;
+    }
+    float open = r(lines[i].quantity - r(rest - stock));
+    // Value the quantity first in, first out.
+    float need = q;
+    float amount = 0;
+    while (need > 0 && i < lines.size()) {
+        if (r(need - open) < 0) {
+            amount = r(amount + r(lines[i].price * need));
+            break;
+        }
+        amount = r(amount + r(lines[i].price * open));
+        need = r(need - open);
+        if (need == 0)
+            break;
+        ++i;
+        if (i == lines.size())
+            break;
+        open = lines[i].quantity;
+    }
+    // The amount with at most 7 significant digits; the price with at most 4 decimals and the
+    // point kept.
+    QString price = QString::number(amount / static_cast<double>(q), 'f', 4);
+    while (price.endsWith(u'0'))
+        price.chop(1);
+    return {QString::number(amount, 'g', 7), price};
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(QList<Inbound>)
 
 class TestForm4 : public QObject {
     Q_OBJECT
@@ -85,8 +144,12 @@ private slots:
     void noArithmetic();
     void stockCheck_data();
     void stockCheck();
+    void fractionalValuationFollowsTheSteps_data();
+    void fractionalValuationFollowsTheSteps();
     void whenTheCheckRuns_data();
     void whenTheCheckRuns();
+    void listShownAfterAStockMessage_data();
+    void listShownAfterAStockMessage();
     void savedOutboundLine();
     void savingAfterTheWarning();
     void rejectedData_data();
@@ -308,6 +371,49 @@ void TestForm4::stockCheck()
     QCOMPARE(v.newLines().size(), 0); // checking writes nothing
 }
 
+void TestForm4::fractionalValuationFollowsTheSteps_data()
+{
+    QTest::addColumn<QList<Inbound>>("lines");
+    QTest::addColumn<float>("issued");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("amount"); // as the steps give it
+    QTest::newRow("19.7 on hand, 8.9 out")
+        << QList<Inbound>{{42.22, 4.8f}, {56.84, 16.2f}, {33.59, 10}, {80.06, 3.3f}, {0.27, 14.7f}, {85.79, 16.2f}}
+        << 45.5f << "8.9" << "464.2111";
+    QTest::newRow("15.9 across three lines")
+        << QList<Inbound>{{85.31, 8.2f}, {4.44, 16.5f}, {8.56, 11.9f}, {81.88, 4.7f}} << 3.3f << "15.9" << "466.859";
+    QTest::newRow("21.6 from the first two lines")
+        << QList<Inbound>{{46.12, 3.7f}, {30.85, 18.7f}, {38.01, 19.3f}} << 3.1f << "21.6" << "691.99";
+    QTest::newRow("27.2 over four lines")
+        << QList<Inbound>{{30.68, 7.3f}, {44.75, 16}, {6.28, 2.3f}, {24.37, 14.1f}} << 2.5f << "27.2" << "977.6251";
+    QTest::newRow("8.1 from the second line")
+        << QList<Inbound>{{55.76, 2.8f}, {5.65, 13.8f}, {47.81, 9.9f}, {69.91, 17.7f}} << 2.5f << "8.1" << "60.798";
+}
+
+void TestForm4::fractionalValuationFollowsTheSteps()
+{
+    QFETCH(QList<Inbound>, lines);
+    QFETCH(float, issued);
+    QFETCH(QString, quantity);
+    QFETCH(QString, amount);
+    const Valuation expected = valuedByTheSteps(lines, issued, quantity.toFloat());
+    QCOMPARE(expected.amount, amount); // the oracle itself, against the figure worked out by hand
+
+    VoucherFixture fx;
+    for (const Inbound& line : lines)
+        fx.inbound(QStringLiteral("铜线"), QStringLiteral("米"), line.quantity, static_cast<float>(line.price));
+    fx.outbound(QStringLiteral("铜线"), QStringLiteral("米"), issued, 1);
+    stock::Form4 form;
+    showActive(&form);
+    form.Text2->setText(QStringLiteral("铜线"));
+    form.Text3->setText(QStringLiteral("米"));
+    typeIn(form.Text5, quantity);
+    press(Qt::Key_Return);
+    QCOMPARE(fx.responder.messages.size(), 0);
+    QCOMPARE(form.Text6->text(), expected.amount);
+    QCOMPARE(form.Text4->text(), expected.unitPrice);
+}
+
 void TestForm4::whenTheCheckRuns_data()
 {
     QTest::addColumn<QString>("leave");
@@ -359,6 +465,49 @@ void TestForm4::whenTheCheckRuns()
     }
     QCOMPARE(v.form.Text6->text(), runs ? QStringLiteral("18") : QStringLiteral("a"));
     QCOMPARE(v.fx.responder.messages.size(), 0);
+}
+
+void TestForm4::listShownAfterAStockMessage_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("list");
+    QTest::newRow("Up from the unit, not enough") << "Text3" << int(Qt::Key_Up) << "14" << "库存数量不够!" << "Text2" << "List1";
+    QTest::newRow("Up from the unit, no message") << "Text3" << int(Qt::Key_Up) << "6" << "" << "Text2" << "List1";
+    QTest::newRow("Enter in the name, not enough") << "Text2" << int(Qt::Key_Return) << "14" << "库存数量不够!" << "Text3" << "List2";
+    QTest::newRow("Enter in the name, no stock") << "Text2" << int(Qt::Key_Return) << "1" << "没有库存！" << "Text3" << "List2";
+    QTest::newRow("Enter in the name, no message") << "Text2" << int(Qt::Key_Return) << "6" << "" << "Text3" << "List2";
+}
+
+// The message comes up as a real window on the way from one field to the next; the field that
+// has the focus afterwards still lists its entries.
+void TestForm4::listShownAfterAStockMessage()
+{
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    QFETCH(QString, quantity);
+    QFETCH(QString, message);
+    QFETCH(QString, to);
+    QFETCH(QString, list);
+    Outbound v;
+    // A code holding the name, so that the name list has an entry.
+    v.fx.catalogue(QStringLiteral("00001"), QStringLiteral("大米"), QStringLiteral("大米"));
+    v.fx.responder.showsWindows = true;
+    v.field(from)->setFocus();
+    v.form.Text2->setText(message == QStringLiteral("没有库存！") ? QStringLiteral("面") : QStringLiteral("大米"));
+    v.form.Text3->setText(QStringLiteral("袋"));
+    v.form.Text5->setText(quantity);
+    v.form.List1->hide(); // shown by the name search just now
+    press(key);
+    QTRY_COMPARE(focusName(), to);
+    QCOMPARE(v.fx.responder.messages.size(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty())
+        QCOMPARE(v.fx.responder.messages[0].text, message);
+    QTRY_VERIFY(v.list(list)->isVisible());
+    QVERIFY(v.list(list)->count() > 0);
 }
 
 void TestForm4::savedOutboundLine()

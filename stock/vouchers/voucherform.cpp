@@ -34,13 +34,6 @@ QString containsPattern(const QString& text)
     return u'%' + escaped + u'%';
 }
 
-// Focus that moves because another window (a message box) comes and goes is no focus
-// change inside the voucher.
-bool movesInsideVoucher(const QFocusEvent* event)
-{
-    return event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason;
-}
-
 // A number the line can hold as a 32-bit float: not beyond its range, and finite.
 bool fitsSingle(double value)
 {
@@ -143,25 +136,66 @@ bool VoucherForm::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     case QEvent::FocusIn:
-    case QEvent::FocusOut: {
-        if (!movesInsideVoucher(static_cast<QFocusEvent*>(event)))
-            return false;
-        const bool in = event->type() == QEvent::FocusIn;
-        if (auto* list = qobject_cast<PickList*>(watched)) {
-            if (in)
-                listGotFocus(list);
-            else
-                autoHideFlagOf(list) = true;
-        } else if (auto* field = qobject_cast<QLineEdit*>(watched)) {
-            if (in)
-                fieldGotFocus(field);
-            else
-                fieldLostFocus(field);
-        }
-        return false;
-    }
+    case QEvent::FocusOut: focusChanged(watched, static_cast<QFocusEvent*>(event)); return false;
     default: return false;
     }
+}
+
+void VoucherForm::focusChanged(QObject* watched, const QFocusEvent* event)
+{
+    const bool in = event->type() == QEvent::FocusIn;
+    switch (event->reason()) {
+    case Qt::PopupFocusReason: return; // a context menu came and went
+    case Qt::ActiveWindowFocusReason:
+        // The voucher lost or regained the activation: a message or input box came and went.
+        if (!in)
+            return;
+        if (focusMovePending_) {
+            // A box came up on the way from one field to the next: the move ends only now.
+            break;
+        }
+        if (focusHolder_ && focusHolder_ != watched) {
+            // The focus was moved while a box was up: the widget that had it lost it.
+            QObject* left = focusHolder_;
+            focusHolder_ = nullptr;
+            lostFocus(left);
+            break;
+        }
+        // The focus comes back where it was, or the voucher is activated for the first time.
+        focusHolder_ = watched;
+        return;
+    default:
+        // After a box, the platform may hand the focus back before the move that was under
+        // way delivers it: that move was handled already.
+        if (in && !focusMovePending_ && focusHolder_ == watched)
+            return;
+        break;
+    }
+    if (in) {
+        focusHolder_ = watched;
+        focusMovePending_ = false;
+        gotFocus(watched);
+    } else {
+        focusHolder_ = nullptr;
+        focusMovePending_ = true;
+        lostFocus(watched);
+    }
+}
+
+void VoucherForm::gotFocus(QObject* watched)
+{
+    if (auto* list = qobject_cast<PickList*>(watched))
+        listGotFocus(list);
+    else if (auto* field = qobject_cast<QLineEdit*>(watched))
+        fieldGotFocus(field);
+}
+
+void VoucherForm::lostFocus(QObject* watched)
+{
+    if (auto* list = qobject_cast<PickList*>(watched))
+        autoHideFlagOf(list) = true;
+    else if (auto* field = qobject_cast<QLineEdit*>(watched))
+        fieldLostFocus(field);
 }
 
 void VoucherForm::reportDatabaseError(const DatabaseError& error)

@@ -5,10 +5,12 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <vector>
 
+class QFocusEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -109,12 +111,23 @@ protected:
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Runs the focus event procedures for focus that moves inside the voucher. Focus that
+    // leaves with the activation (a message box comes up) and comes back to the same widget
+    // is no move; a move that a box interrupted, or one made while a box was up, ends when the
+    // voucher is activated again, on the widget that then has the focus.
+    void focusChanged(QObject* watched, const QFocusEvent* event);
+    void gotFocus(QObject* watched);
+    void lostFocus(QObject* watched);
 
     struct Keys {
         Action enter;
         Action down;
         Action up;
     };
+    // The widget whose got-focus procedure ran last and whose lost-focus one has not yet run.
+    QPointer<QObject> focusHolder_;
+    // A lost-focus procedure ran and the got-focus one of the move has not yet run.
+    bool focusMovePending_ = false;
     VoucherKind kind_;
     int fieldLeft_;
     int fieldWidth_;

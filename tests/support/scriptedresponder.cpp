@@ -1,6 +1,7 @@
 #include "tests/support/scriptedresponder.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
@@ -21,16 +22,41 @@ void ScriptedResponder::answer(std::optional<QString> text)
     answers_.append(std::move(text));
 }
 
-void ScriptedResponder::message(QWidget*, const QString& text, const QString& title, platform::MessageIcon icon)
+void ScriptedResponder::standIn(QWidget* parent, const QString& title) const
+{
+    if (!showsWindows)
+        return;
+    QDialog box(parent);
+    box.setWindowTitle(title);
+    QElapsedTimer waited;
+    waited.start();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &box, [&box, &waited] {
+        if (QApplication::activeWindow() == &box) {
+            box.accept();
+        } else if (waited.elapsed() > 5000) {
+            qWarning("ScriptedResponder: the stand-in box never became active");
+            box.reject();
+        }
+    });
+    poll.start(5);
+    box.exec();
+    if (QWidget* behind = parent ? parent->window() : nullptr)
+        QTimer::singleShot(0, behind, [behind] { behind->activateWindow(); });
+}
+
+void ScriptedResponder::message(QWidget* parent, const QString& text, const QString& title, platform::MessageIcon icon)
 {
     messages.append({text, title, icon});
+    standIn(parent, title);
     if (onMessage)
         onMessage(messages.last());
 }
 
-QString ScriptedResponder::input(QWidget*, const QString& prompt, const QString& title, const QString& preset)
+QString ScriptedResponder::input(QWidget* parent, const QString& prompt, const QString& title, const QString& preset)
 {
     prompts.append({prompt, title, preset});
+    standIn(parent, title);
     std::optional<QString> reply;
     if (!answers_.isEmpty())
         reply = answers_.takeFirst();

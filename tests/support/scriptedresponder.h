@@ -32,6 +32,11 @@ public:
     // Runs after each message is recorded (for instance to end an event loop).
     std::function<void(const Message&)> onMessage;
 
+    // When set, every box also comes up as a real modal window until it is the active one, and
+    // the window behind it is activated again after the box has gone, later, as a window manager
+    // does: the focus leaves the form and comes back as it does around the real boxes.
+    bool showsWindows = false;
+
     QList<Message> messages;
     QList<Prompt> prompts;
 
@@ -39,6 +44,8 @@ public:
     QString input(QWidget* parent, const QString& prompt, const QString& title, const QString& preset) override;
 
 private:
+    void standIn(QWidget* parent, const QString& title) const;
+
     QList<std::optional<QString>> answers_;
 };
 

@@ -98,6 +98,7 @@ private slots:
     void catalogueFaults();
     void unitsAndMerchants_data();
     void unitsAndMerchants();
+    void unitListAfterARealInputBox();
 };
 
 void TestCatalogue::init()
@@ -389,6 +390,28 @@ void TestCatalogue::unitsAndMerchants()
         QVERIFY(!list->isVisible());
     }
     QCOMPARE(v.fx.responder.messages.size(), 0);
+}
+
+// The input box comes up as a real window: the voucher loses the activation and gets it back
+// only after the new unit is stored, with the focus on the unit field.
+void TestCatalogue::unitListAfterARealInputBox()
+{
+    Inbound v;
+    v.fx.responder.showsWindows = true;
+    v.form.Text3->setFocus();
+    press(Qt::Key_Down);
+    press(Qt::Key_End);
+    v.fx.responder.answer(QStringLiteral("盒"));
+    press(Qt::Key_Return);
+    QCOMPARE(v.fx.texts(QStringLiteral("单位"), QStringLiteral("单位")), QStringList({"箱", "袋", "盒"}));
+    QTRY_COMPARE(focusName(), QStringLiteral("Text3"));
+    QCOMPARE(v.form.Text3->text(), QStringLiteral("盒"));
+    QTRY_COMPARE(v.form.List2->entries(), QStringList({"箱", "袋", "盒", "添加单位"}));
+    QVERIFY(v.form.List2->isVisible());
+    // The list hides again with the field, as after any other move.
+    press(Qt::Key_Return);
+    QCOMPARE(focusName(), QStringLiteral("Text4"));
+    QVERIFY(!v.form.List2->isVisible());
 }
 
 QTEST_MAIN(TestCatalogue)

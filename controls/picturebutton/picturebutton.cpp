@@ -290,12 +290,11 @@ bool PictureButton::eventFilter(QObject* watched, QEvent* event)
             pointerMoved(*static_cast<QMouseEvent*>(event));
         return true;
     case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // The second press of a double click comes as a double click only. It is a press
+        // like any other: each press and release over the button is a click.
         if (isEnabled())
             leftPressed(*static_cast<QMouseEvent*>(event));
-        return true;
-    case QEvent::MouseButtonDblClick:
-        // The second press of a double click came as a press already, so each press and
-        // release over the button stays one click.
         return true;
     case QEvent::MouseButtonRelease:
         if (isEnabled())

@@ -35,7 +35,7 @@ struct PaintCounter : QObject {
 
 // Runs the steps of `script` on the form: focus, blur (focus to the text box), nofocus
 // (the button takes no focus from clicks), over (pointer onto the button), away (pointer
-// off it), press, release, releaseAway, rightPress, disable, enable.
+// off it), press, release, releaseAway, doubleClick, rightPress, disable, enable.
 void run(ButtonForm& f, const QString& script)
 {
     for (const QString& step : script.split(u' ', Qt::SkipEmptyParts)) {
@@ -55,6 +55,8 @@ void run(ButtonForm& f, const QString& script)
             f.release(f.onButton());
         else if (step == u"releaseAway")
             f.release(ButtonForm::away());
+        else if (step == u"doubleClick")
+            QTest::mouseDClick(f.window(), Qt::LeftButton, {}, f.onButton());
         else if (step == u"rightPress")
             f.press(f.onButton(), Qt::RightButton);
         else if (step == u"disable")
@@ -118,6 +120,7 @@ void PictureButtonMouseTest::clicks_data()
     QTest::newRow("press, move off, release outside") << "over press away releaseAway" << 0;
     QTest::newRow("press, move off and back, release") << "over press away over release" << 1;
     QTest::newRow("two clicks") << "over press release press release" << 2;
+    QTest::newRow("double click") << "over doubleClick" << 2;
     QTest::newRow("right button") << "over rightPress" << 0;
     QTest::newRow("release without a press") << "over release" << 0;
 }

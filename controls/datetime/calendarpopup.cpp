@@ -6,12 +6,15 @@
 #include "platform/variant.h"
 
 #include <QEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
 #include <QPushButton>
+#include <QStyle>
 #include <cmath>
 #include <functional>
 
@@ -45,6 +48,21 @@ int px(double twips)
 void placeTwips(QWidget* child, int left, int top, int width, int height)
 {
     child->setGeometry(kBorder + px(left), kBorder + px(top), px(width), px(height));
+}
+
+// The face that stands in for 宋体 has wider digits than the design font had, so the year
+// and month boxes of design width get a font just small enough for their widest text.
+void fitBoxFont(QLineEdit* box, const QFont& font, const QString& widest)
+{
+    constexpr int kTextMargin = 2; // the line edit's own margin on either side of its text
+    const int frame = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box) : 0;
+    const int room = box->width() - 2 * (frame + kTextMargin);
+    QFont fitted = font;
+    int pixels = QFontInfo(font).pixelSize();
+    fitted.setPixelSize(pixels);
+    while (pixels > 6 && QFontMetrics(fitted).horizontalAdvance(widest) > room)
+        fitted.setPixelSize(--pixels);
+    box->setFont(fitted);
 }
 
 } // namespace
@@ -170,6 +188,7 @@ private:
     connect(text2_, &QLineEdit::textChanged, this, [this] { boxTyped(); });
     // Whatever the pop-up is asked to focus, the day grid takes the focus.
     setFocusProxy(picture1_);
+    fitBoxFonts();
 }
 
 选择日期::~选择日期() = default;
@@ -363,8 +382,17 @@ void 选择日期::paintEvent(QPaintEvent*)
     edge(r.adjusted(1, 1, -1, -1), systemColor(k3DHighlight), systemColor(kButtonShadow));
 }
 
+void 选择日期::fitBoxFonts()
+{
+    fitBoxFont(text1_, font(), QStringLiteral("0000"));
+    fitBoxFont(text2_, font(), QStringLiteral("00"));
+}
+
 void 选择日期::changeEvent(QEvent* event)
 {
+    // The boxes are made after the pop-up's font is first set.
+    if (event->type() == QEvent::FontChange && text1_)
+        fitBoxFonts();
     if (event->type() == QEvent::ActivationChange) {
         if (isActiveWindow())
             wasActive_ = true;

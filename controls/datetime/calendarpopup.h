@@ -75,6 +75,9 @@ private:
     // The day under `pos` (day grid pixels) becomes CalendarDate; with `confirm` it is
     // written into the target box and the pop-up closes.
     void pick(QPointF pos, bool confirm);
+    // The year and month boxes in the pop-up's font, made smaller where their widest
+    // text would not fit.
+    void fitBoxFonts();
 
     platform::CivilDateTime calendarDate_;
     QLineEdit* targetBox_ = nullptr;

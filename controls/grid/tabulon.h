@@ -304,6 +304,8 @@ private:
     // Hides the open kind's controls; the editor is closed.
     void hideEditor();
     void hideEditorControl(QWidget* control);
+    // The press that gave the grid the focus leaves an editor that stays open its keys.
+    void focusEditor();
     // Places the open editor's controls over editRect: shown where they meet the client
     // area, hidden where they do not or while the edited row is not drawn.
     void placeEditor(bool atOpening);

@@ -527,6 +527,15 @@ void Tabulon::hideEditorControl(QWidget* control)
     control->hide();
 }
 
+void Tabulon::focusEditor()
+{
+    const EditorKind* kind = editorKindOf(editorKind_);
+    if (!editorOpen_ || !kind)
+        return;
+    if (QWidget* control = kind->parts[0].control(*this); control->isVisible())
+        control->setFocus();
+}
+
 // --- Placing ---
 
 void Tabulon::placeEditor(bool atOpening)

@@ -17,9 +17,7 @@ void Tabulon::setUpInteraction()
         const bool isInside = holdsFocus(now);
         if (isInside && !wasInside)
             interact([this] { enterFocus(); });
-        // Without a new focus widget the program's window went to the background; the
-        // control keeps the focus for when it returns.
-        else if (wasInside && !isInside && now)
+        else if (wasInside && !isInside)
             interact([this] { leaveFocus(); });
     });
 }

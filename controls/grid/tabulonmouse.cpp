@@ -64,8 +64,10 @@ void Tabulon::pressLeft(const QPointF& pos)
         return;
     const std::optional<TabulonHitRect> hit = hitAt(cellRects_, pos);
     if (!hit) {
-        if (editorOpen_ && !commitEditor(CommitWay::Mouse))
+        if (editorOpen_ && !commitEditor(CommitWay::Mouse)) {
+            focusEditor();
             return;
+        }
         currentRow_ = 0;
         currentCol_ = 0;
         selectItem_ = 0;
@@ -80,9 +82,9 @@ void Tabulon::pressLeft(const QPointF& pos)
     if (editorOpen_) {
         currentRow_ = hit->row;
         currentCol_ = hit->col;
-        if ((hit->row != editRow_ || hit->col != editCol_) && !commitEditor(CommitWay::Mouse))
-            return;
-        Refresh();
+        if ((hit->row == editRow_ && hit->col == editCol_) || commitEditor(CommitWay::Mouse))
+            Refresh();
+        focusEditor();
         return;
     }
     if (hit->row == currentRow_ && hit->col == currentCol_ && edit_ && table_.column(hit->col).editType != NotEdit) {

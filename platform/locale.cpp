@@ -1,8 +1,9 @@
 #include "platform/locale.h"
 
+#include "platform/datetimepattern.h"
+
 #include <QFont>
 #include <QLocale>
-#include <QRegularExpression>
 #include <cmath>
 
 namespace platform {
@@ -37,21 +38,13 @@ QString formatDateText(const QDateTime& dt)
 
 std::optional<QDateTime> parseDateText(const QString& text)
 {
-    static const QRegularExpression pattern(QStringLiteral(
-        R"(^\s*(\d{1,4})([/-])(\d{1,2})\2(\d{1,2})(?:\s+(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?\s*$)"));
-    const auto m = pattern.match(text);
-    if (!m.hasMatch())
+    // The date forms only: a time of day alone, which the date reader also takes, is no date here.
+    if (!text.contains(u'/') && !text.contains(u'-'))
         return std::nullopt;
-    const QDate date(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
-    if (!date.isValid())
+    const std::optional<CivilDateTime> value = readDateTime(text);
+    if (!value)
         return std::nullopt;
-    QTime time(0, 0);
-    if (m.hasCaptured(5)) {
-        time = QTime(m.captured(5).toInt(), m.captured(6).toInt(), m.hasCaptured(7) ? m.captured(7).toInt() : 0);
-        if (!time.isValid())
-            return std::nullopt;
-    }
-    return QDateTime(date, time);
+    return QDateTime(value->date, value->time, Qt::UTC);
 }
 
 int twipsToPixels(double twips)

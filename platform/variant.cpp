@@ -200,12 +200,18 @@ double Variant::toOleDate() const
         if (auto dt = parseDateText(str_))
             return platform::toOleDate(*dt);
     }
-    return toDouble();
+    const double number = toDouble();
+    if (!fromOleDate(number).isValid())
+        throw AutomationError(ErrorKind::Overflow);
+    return number;
 }
 
 QDateTime Variant::toDateTime() const
 {
-    return fromOleDate(toOleDate());
+    const QDateTime dt = fromOleDate(toOleDate());
+    if (!dt.isValid())
+        throw AutomationError(ErrorKind::Overflow);
+    return dt;
 }
 
 Font Variant::toFont() const
@@ -380,7 +386,9 @@ QString currencyText(std::int64_t scaled)
 
 namespace {
 const QDate oleEpoch(1899, 12, 30);
-}
+constexpr double kFirstOleDay = -657434.0; // 100-01-01
+constexpr double kLastOleDay = 2958465.0;  // 9999-12-31
+} // namespace
 
 double toOleDate(const QDateTime& dt)
 {
@@ -391,6 +399,10 @@ double toOleDate(const QDateTime& dt)
 
 QDateTime fromOleDate(double oleDate)
 {
+    // Only days of the years 100 to 9999 are dates; anything else (NaN included) converts
+    // to no day at all rather than to an integer out of range.
+    if (!(oleDate > kFirstOleDay - 1.0 && oleDate < kLastOleDay + 1.0))
+        return {};
     const double dayPart = std::trunc(oleDate);
     double seconds = std::round(std::fabs(oleDate - dayPart) * 86400.0);
     qint64 days = static_cast<qint64>(dayPart);
@@ -398,7 +410,10 @@ QDateTime fromOleDate(double oleDate)
         seconds -= 86400.0;
         days += oleDate >= 0 ? 1 : -1;
     }
-    return QDateTime(oleEpoch.addDays(days), QTime(0, 0).addSecs(static_cast<int>(seconds)));
+    const QDate day = oleEpoch.addDays(days);
+    if (day.year() > 9999)
+        return {}; // the last second of 9999 rounded up
+    return QDateTime(day, QTime(0, 0).addSecs(static_cast<int>(seconds)), Qt::UTC);
 }
 
 } // namespace platform

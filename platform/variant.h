@@ -95,7 +95,8 @@ public:
     bool isNumber() const; // Integer, Long, Single, Double or Currency
 
     // Conversions. Null raises InvalidUseOfNull, a value that cannot convert raises
-    // TypeMismatch, a number outside the target range raises Overflow.
+    // TypeMismatch, a number outside the target range raises Overflow (for dates: outside
+    // the years 100 to 9999). The text of a Date outside that range is empty.
     QString toText() const;
     double toDouble() const;
     std::int16_t toInt16() const;
@@ -142,7 +143,9 @@ QString generalText(double value);       // shortest text, up to 15 significant 
 QString generalText(float value);        // shortest text, up to 7 significant digits
 QString currencyText(std::int64_t scaled);
 
-// OLE dates: days since 1899-12-30, the fraction the time of day.
+// OLE dates: days since 1899-12-30, the fraction the time of day. Only date() and time()
+// of a QDateTime count; fromOleDate hands out a civil date in UTC (see locale.h), or an
+// invalid one for a number outside the years 100 to 9999.
 double toOleDate(const QDateTime& dt);
 QDateTime fromOleDate(double oleDate);
 

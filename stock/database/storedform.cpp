@@ -58,7 +58,12 @@ QVariant toStored(const platform::Variant& value)
     case V::Single: return QVariant(static_cast<double>(static_cast<float>(value.toDouble())));
     case V::Double: return QVariant(value.toDouble());
     case V::Currency: return QVariant(static_cast<double>(value.toCurrency()) / 10000.0);
-    case V::Date: return QVariant(storedDateText(value.toDateTime()));
+    case V::Date:
+        try {
+            return QVariant(storedDateText(value.toDateTime()));
+        } catch (const platform::AutomationError&) {
+            throw DatabaseError(QStringLiteral("日期超出范围：只能存 100 年到 9999 年的日期。"));
+        }
     case V::String: {
         // A null QString would be bound as NULL; an empty text must stay an empty text.
         const QString text = value.toText();

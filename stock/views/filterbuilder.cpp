@@ -1,6 +1,7 @@
 #include "stock/views/filterbuilder.h"
 
 #include "platform/dialogs.h"
+#include "platform/locale.h"
 #include "stock/startup/formgeometry.h"
 #include "stock/views/viewstate.h"
 
@@ -119,12 +120,13 @@ int DaysInMonth(int year, int month)
 
 bool IsSlashDate(const QString& text)
 {
-    if (text.indexOf(u'/') != 4)
+    // A year of one, two or four digits: the first "/" is the second, third or fifth character.
+    const qsizetype yearDigits = text.indexOf(u'/');
+    if (yearDigits != 1 && yearDigits != 2 && yearDigits != 4)
         return false;
-    const QString yearPart = text.left(4);
-    if (!IsAllDigits(yearPart))
+    if (!IsAllDigits(text.left(yearDigits)))
         return false;
-    const QString rest = text.mid(5);
+    const QString rest = text.mid(yearDigits + 1);
     const qsizetype slash = rest.indexOf(u'/');
     if (slash != 1 && slash != 2)
         return false;
@@ -137,8 +139,12 @@ bool IsSlashDate(const QString& text)
     const QString dayPart = rest.mid(slash + 1);
     if (dayPart.isEmpty() || dayPart.size() > 2 || !IsAllDigits(dayPart))
         return false;
+    // The year as every date is read, so that the view's query takes each date let through here.
+    const std::optional<QDateTime> read = platform::parseDateText(text);
+    if (!read)
+        return false;
     const int day = dayPart.toInt();
-    return day >= 1 && day <= DaysInMonth(yearPart.toInt(), month);
+    return day >= 1 && day <= DaysInMonth(read->date().year(), month);
 }
 
 Form5::Form5(QWidget* parent)

@@ -12,8 +12,9 @@ namespace stock {
 
 // True when every character is a digit "0" to "9"; the empty text passes.
 bool IsAllDigits(const QString& text);
-// True for a real calendar date written year/month/day: four-digit year, one- or two-digit
-// month and day, "/" between them (2007/12/1, 2007/1/01).
+// True for a real calendar date written year/month/day: a year of four digits (100 to 9999)
+// or of one or two (2000–2029 for 00–29, 1930–1999 for 30–99), one- or two-digit month and
+// day, "/" between them (2007/12/1, 2007/1/01, 26/1/31).
 bool IsSlashDate(const QString& text);
 // Days of month m of year y (Gregorian leap years); 0 for a month outside 1..12.
 int DaysInMonth(int year, int month);

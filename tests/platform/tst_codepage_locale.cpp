@@ -44,10 +44,22 @@ void TestCodepageLocale::dateTexts_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QDateTime>("expected");
-    QTest::newRow("slash") << "2026/1/31" << QDateTime(QDate(2026, 1, 31), QTime(0, 0));
-    QTest::newRow("dash padded") << "2026-01-05" << QDateTime(QDate(2026, 1, 5), QTime(0, 0));
-    QTest::newRow("with time") << "2024/2/29 23:59:59" << QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59));
-    QTest::newRow("hours and minutes") << "2024-2-29 8:07" << QDateTime(QDate(2024, 2, 29), QTime(8, 7));
+    const auto at = [](int y, int m, int d, QTime t = QTime(0, 0)) { return QDateTime(QDate(y, m, d), t, Qt::UTC); };
+    QTest::newRow("slash") << "2026/1/31" << at(2026, 1, 31);
+    QTest::newRow("dash padded") << "2026-01-05" << at(2026, 1, 5);
+    QTest::newRow("with time") << "2024/2/29 23:59:59" << at(2024, 2, 29, QTime(23, 59, 59));
+    QTest::newRow("hours and minutes") << "2024-2-29 8:07" << at(2024, 2, 29, QTime(8, 7));
+    QTest::newRow("two-digit year, this century") << "26/1/31" << at(2026, 1, 31);
+    QTest::newRow("two-digit year, last century") << "99/12/31" << at(1999, 12, 31);
+    QTest::newRow("one-digit year") << "1/1/1" << at(2001, 1, 1);
+    QTest::newRow("29 and 30") << "29-12-31" << at(2029, 12, 31);
+    QTest::newRow("30") << "30-1-1 6:00" << at(1930, 1, 1, QTime(6, 0));
+    QTest::newRow("the year 100") << "0100/1/1" << at(100, 1, 1);
+    QTest::newRow("three-digit year") << "026/1/1" << QDateTime();
+    QTest::newRow("year zero") << "0000/1/1" << QDateTime();
+    QTest::newRow("before the year 100") << "0099/12/31" << QDateTime();
+    QTest::newRow("five-digit year") << "10000/1/1" << QDateTime();
+    QTest::newRow("a time alone") << "6:30" << QDateTime();
     QTest::newRow("mixed separators") << "2024/2-29" << QDateTime();
     QTest::newRow("not leap year") << "2025/2/29" << QDateTime();
     QTest::newRow("bad hour") << "2025/2/1 25:00" << QDateTime();

@@ -1,5 +1,6 @@
 #include "platform/variant.h"
 
+#include <QScopeGuard>
 #include <QTest>
 #include <cmath>
 
@@ -23,6 +24,10 @@ private slots:
     void numericAndDateTests();
     void currencyConversionIsExact();
     void oleDatesRoundTrip();
+    void datesOutsideTheAutomationRange_data();
+    void datesOutsideTheAutomationRange();
+    void datesIgnoreTheTimeZone_data();
+    void datesIgnoreTheTimeZone();
 };
 
 void TestVariant::roundsTiesToEven_data()
@@ -187,13 +192,77 @@ void TestVariant::currencyConversionIsExact()
 
 void TestVariant::oleDatesRoundTrip()
 {
-    const QDateTime midnight(QDate(2026, 3, 1), QTime(0, 0));
+    const QDateTime midnight(QDate(2026, 3, 1), QTime(0, 0), Qt::UTC);
     QCOMPARE(platform::fromOleDate(platform::toOleDate(midnight)), midnight);
-    const QDateTime late(QDate(1899, 12, 29), QTime(18, 0));
+    const QDateTime late(QDate(1899, 12, 29), QTime(18, 0), Qt::UTC);
     QCOMPARE(platform::toOleDate(late), -1.75);
     QCOMPARE(platform::fromOleDate(-1.75), late);
     QCOMPARE(platform::toOleDate(QDateTime(QDate(1900, 1, 1), QTime(12, 0))), 2.5);
     QCOMPARE(Variant("2026/3/1").toDateTime(), midnight);
+    // The ends of the range: the first day of the year 100, the last second of 9999.
+    QCOMPARE(platform::fromOleDate(-657434.5), QDateTime(QDate(100, 1, 1), QTime(12, 0), Qt::UTC));
+    QCOMPARE(platform::fromOleDate(2958465 + 86399.0 / 86400), QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC));
+}
+
+void TestVariant::datesOutsideTheAutomationRange_data()
+{
+    QTest::addColumn<double>("number");
+    QTest::newRow("1e300") << 1e300;
+    QTest::newRow("-1e300") << -1e300;
+    QTest::newRow("NaN") << std::nan("");
+    QTest::newRow("infinity") << HUGE_VAL;
+    QTest::newRow("the day after 9999") << 2958466.0;
+    QTest::newRow("a second short of it, rounded up") << 2958465.9999999;
+    QTest::newRow("the day before the year 100") << -657435.0;
+}
+
+// No day at all rather than an integer conversion out of range: the number converts to no
+// date (Overflow), and a date value holding it shows as an empty text.
+void TestVariant::datesOutsideTheAutomationRange()
+{
+    QFETCH(double, number);
+    QVERIFY(!platform::fromOleDate(number).isValid());
+    try {
+        Variant(number).toOleDate();
+        QFAIL("the number converted to a date");
+    } catch (const AutomationError& e) {
+        QCOMPARE(e.kind(), ErrorKind::Overflow);
+    }
+    QVERIFY_THROWS_EXCEPTION(AutomationError, Variant::date(number).toDateTime());
+    QCOMPARE(Variant::date(number).toText(), QString());
+}
+
+void TestVariant::datesIgnoreTheTimeZone_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<double>("serial");
+    // Days whose midnight a daylight-saving change skips in their zone.
+    QTest::newRow("Sao Paulo") << QByteArray("America/Sao_Paulo") << "2018/11/4" << QDate(2018, 11, 4) << 43408.0;
+    QTest::newRow("Santiago") << QByteArray("America/Santiago") << "2018-8-12" << QDate(2018, 8, 12) << 43324.0;
+    QTest::newRow("Shanghai, 1940") << QByteArray("Asia/Shanghai") << "1940/6/1" << QDate(1940, 6, 1) << 14763.0;
+    QTest::newRow("UTC") << QByteArray("UTC") << "2018/11/4" << QDate(2018, 11, 4) << 43408.0;
+}
+
+void TestVariant::datesIgnoreTheTimeZone()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QString, text);
+    QFETCH(QDate, day);
+    QFETCH(double, serial);
+    const QByteArray before = qgetenv("TZ");
+    qputenv("TZ", zone);
+    const auto restore = qScopeGuard([&before] { before.isNull() ? qunsetenv("TZ") : qputenv("TZ", before); });
+    const Variant typed(text);
+    QVERIFY(typed.isDate());
+    QCOMPARE(typed.toOleDate(), serial);
+    // A valid date at midnight: written out in any form, it is that day.
+    const QDateTime read = typed.toDateTime();
+    QVERIFY(read.isValid());
+    QCOMPARE(read.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), day.toString(QStringLiteral("yyyy-MM-dd 00:00:00")));
+    QCOMPARE(Variant::date(serial).toText(), day.toString(QStringLiteral("yyyy/M/d")));
+    QCOMPARE(platform::fromOleDate(serial + 0.5).time(), QTime(12, 0));
 }
 
 QTEST_GUILESS_MAIN(TestVariant)

@@ -1,3 +1,5 @@
+#include "stock/database/databaseerror.h"
+#include "stock/database/filtertext.h"
 #include "stock/views/filterbuilder.h"
 #include "stock/views/viewstate.h"
 #include "tests/support/scriptedresponder.h"
@@ -8,6 +10,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace stock;
@@ -173,7 +176,16 @@ void TestFilterBuilder::isSlashDate_data()
     QTest::newRow("2000/2/29 leap century") << "2000/2/29" << true;
     QTest::newRow("2007/12/31") << "2007/12/31" << true;
     QTest::newRow("2007-12-01 dashes") << "2007-12-01" << false;
-    QTest::newRow("07/12/1 short year") << "07/12/1" << false;
+    QTest::newRow("07/12/1 two-digit year") << "07/12/1" << true;
+    QTest::newRow("26/1/31 this century") << "26/1/31" << true;
+    QTest::newRow("99/12/31 last century") << "99/12/31" << true;
+    QTest::newRow("1/1/1 one-digit year") << "1/1/1" << true;
+    QTest::newRow("28/2/29 read as 2028, a leap year") << "28/2/29" << true;
+    QTest::newRow("30/2/29 read as 1930") << "30/2/29" << false;
+    QTest::newRow("026/1/1 three-digit year") << "026/1/1" << false;
+    QTest::newRow("0000/1/1 year zero") << "0000/1/1" << false;
+    QTest::newRow("0099/12/31 before the year 100") << "0099/12/31" << false;
+    QTest::newRow("0100/1/1 the year 100") << "0100/1/1" << true;
     QTest::newRow("2007/13/1 month") << "2007/13/1" << false;
     QTest::newRow("2007/0/1 month zero") << "2007/0/1" << false;
     QTest::newRow("2007/2/29 not leap") << "2007/2/29" << false;
@@ -195,6 +207,17 @@ void TestFilterBuilder::isSlashDate()
     QFETCH(QString, text);
     QFETCH(bool, date);
     QCOMPARE(IsSlashDate(text), date);
+    // The view's query reads a date literal of this shape exactly when the builder let it through.
+    static const QRegularExpression slashShape(QStringLiteral("^[0-9/]*$"));
+    if (!slashShape.match(text).hasMatch())
+        return;
+    bool translated = true;
+    try {
+        translateDateLiterals(u'#' + text + u'#');
+    } catch (const DatabaseError&) {
+        translated = false;
+    }
+    QCOMPARE(translated, date);
 }
 
 void TestFilterBuilder::daysInMonth_data()
@@ -329,6 +352,10 @@ void TestFilterBuilder::clauseExamples_data()
     QTest::newRow("number") << int(kMovementsView) << Rows{{"单价", "", ">=", "5", ""}} << "WHERE 单价>=5";
     QTest::newRow("date") << int(kMovementsView) << Rows{{"日期", "", ">", "2007/12/1", ""}}
                           << "WHERE 日期>#2007/12/1#";
+    QTest::newRow("dates with short years")
+        << int(kMovementsView)
+        << Rows{{"日期", "", ">=", "99/12/31", "并且"}, {"日期", "", "<", "26/1/31", "或者"}, {"日期", "", "=", "1/1/1", ""}}
+        << "WHERE 日期>=#99/12/31# AND 日期<#26/1/31# OR 日期=#1/1/1#";
     QTest::newRow("fuzzy AND number")
         << int(kMovementsView) << Rows{{"名称", "模糊", "", "钉", "并且"}, {"单价", "", "<", "3", ""}}
         << "WHERE 名称 like '%钉%' AND 单价<3";
@@ -464,6 +491,8 @@ void TestFilterBuilder::badValueIsReportedAndChangesNothing_data()
     QTest::newRow("1 000") << Rows{{"金额", "", "<", "1 000", ""}} << 0 << number;
     QTest::newRow("2007-12-01") << Rows{{"日期", "", "=", "2007-12-01", ""}} << 0 << date;
     QTest::newRow("2007/2/29") << Rows{{"日期", "", ">=", "2007/2/29", ""}} << 0 << date;
+    QTest::newRow("026/1/1") << Rows{{"日期", "", ">=", "026/1/1", ""}} << 0 << date;
+    QTest::newRow("0000/1/1") << Rows{{"日期", "", "<", "0000/1/1", ""}} << 0 << date;
     QTest::newRow("first failing row reported")
         << Rows{{"名称", "精确", "=", "a", ""}, {"", "", "", "skipped", ""}, {"日期", "", "<", "2007/13/1", ""},
                 {"单价", "", "=", "x", ""}}

@@ -41,7 +41,7 @@ constexpr int kBorder = 3;
 
 int px(double twips)
 {
-    return platform::roundToInt32(twips / platform::kTwipsPerPixel);
+    return platform::twipsToPixels(twips);
 }
 
 // Places a child by its design geometry in twips, relative to the client area.

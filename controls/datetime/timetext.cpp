@@ -4,6 +4,7 @@
 #include "controls/datetime/calendarpopup.h"
 #include "controls/picturebutton/picturebutton.h"
 #include "platform/controlsite.h"
+#include "platform/datetimepattern.h"
 #include "platform/eventsink.h"
 #include "platform/fontconversion.h"
 #include "platform/keycodes.h"

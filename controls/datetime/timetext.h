@@ -2,7 +2,6 @@
 
 #include "controls/datetime/timetextids.h"
 #include "platform/control.h"
-#include "platform/datetimepattern.h"
 #include "platform/variant.h"
 
 #include <QString>

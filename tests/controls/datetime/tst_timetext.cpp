@@ -8,8 +8,6 @@
 #include "tests/controls/grid/tabulonfixture.h"
 #include "tests/support/scriptedresponder.h"
 
-#include <QApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>

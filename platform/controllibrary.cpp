@@ -12,6 +12,22 @@ QString ControlLibrary::besideExecutable(const QString& baseName)
     return QDir(QCoreApplication::applicationDirPath()).filePath(baseName);
 }
 
+QString ControlLibrary::ofProgram(const QString& baseName)
+{
+    return ofProgram(baseName, QCoreApplication::applicationDirPath());
+}
+
+// INSTALLED_LIBRARY_FOLDER (the library folder relative to the program folder) and
+// INSTALLED_LIBRARY_VERSION (the SONAME's version) come from the install rules.
+QString ControlLibrary::ofProgram(const QString& baseName, const QString& executableFolder)
+{
+    const QString fileName = QStringLiteral("lib%1.so.%2").arg(baseName, QStringLiteral(INSTALLED_LIBRARY_VERSION));
+    const QDir programFolder(executableFolder);
+    if (programFolder.exists(fileName))
+        return programFolder.filePath(fileName);
+    return QDir::cleanPath(programFolder.filePath(QStringLiteral(INSTALLED_LIBRARY_FOLDER) + u'/' + fileName));
+}
+
 bool ControlLibrary::load()
 {
     if (isLoaded())

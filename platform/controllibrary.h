@@ -19,6 +19,14 @@ public:
     // The library of this base name (e.g. "tabulon") in the executable's own folder.
     static QString besideExecutable(const QString& baseName);
 
+    // The library of this base name as an installed program finds it from its executable's
+    // folder: beside the executable when it is there (the build tree), otherwise in the
+    // library folder of the install the executable belongs to, reached by the install's
+    // relative path so the installed tree can live under any prefix. Named by its SONAME
+    // (e.g. "libtabulon.so.1"), which an install has without the development link.
+    static QString ofProgram(const QString& baseName);
+    static QString ofProgram(const QString& baseName, const QString& executableFolder);
+
     // Loads the library and resolves all four entry points; false (with errorString)
     // when the file cannot be loaded or lacks one of them.
     bool load();

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the program and the tests need, only those missing.
+# Installs the Debian packages the build, the program, the tests and the package need, only
+# those missing. The install test drives the installed program's windows with xdotool and
+# checks its menu entry with desktop-file-validate; cpack's Debian package needs dpkg-dev.
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6-sqlite libxlsxwriter-dev
-          fonts-wqy-microhei xvfb xauth unzip)
+          fonts-wqy-microhei xvfb xauth unzip xdotool desktop-file-utils dpkg-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -83,7 +83,7 @@ const SampleRow kSamples[] = {
 
 // The library stays loaded for the whole run: the control's code lives in it.
 struct LoadedLibrary {
-    platform::ControlLibrary library{platform::ControlLibrary::besideExecutable(QStringLiteral("tabulon"))};
+    platform::ControlLibrary library{platform::ControlLibrary::ofProgram(QStringLiteral("tabulon"))};
     platform::ControlRegistry registry;
     QString error;
 };

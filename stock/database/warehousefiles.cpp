@@ -1,12 +1,13 @@
 #include "stock/database/warehousefiles.h"
 
 #include "stock/database/databaseerror.h"
+#include "stock/database/partfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
+#include <QStandardPaths>
 
 namespace stock {
 
@@ -23,7 +24,23 @@ QString shown(const QString& path)
     return QDir::toNativeSeparators(path);
 }
 
+const QString kTemplateName = QStringLiteral("ck.mdb");
+
 } // namespace
+
+// INSTALLED_DATA_FOLDER, the install's data folder relative to its program folder, comes
+// from the install rules.
+WarehouseLocations warehouseLocations(const QString& executableFolder)
+{
+    const QDir programFolder(executableFolder);
+    const QString dataFolder = QDir::cleanPath(programFolder.filePath(QStringLiteral(INSTALLED_DATA_FOLDER)));
+    if (programFolder.exists(kTemplateName) || !QFileInfo(dataFolder).isDir())
+        return {programFolder.filePath(kTemplateName), programFolder.path()};
+    // The folder AppDataLocation gives the program, named here so that it does not hang on
+    // the name of the process asking.
+    const QString userData = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return {QDir(dataFolder).filePath(kTemplateName), QDir(userData).filePath(QStringLiteral("Stockry"))};
+}
 
 QString applicationFolder()
 {
@@ -37,7 +54,12 @@ void setApplicationFolder(const QString& folder)
 
 QString templatePath()
 {
-    return QDir(applicationFolder()).filePath(QStringLiteral("ck.mdb"));
+    return warehouseLocations(applicationFolder()).templatePath;
+}
+
+QString warehouseFolder()
+{
+    return warehouseLocations(applicationFolder()).warehouseFolder;
 }
 
 QString warehouseFileName(int number)
@@ -47,15 +69,16 @@ QString warehouseFileName(int number)
 
 QString warehousePath(int number)
 {
-    return QDir(applicationFolder()).filePath(warehouseFileName(number));
+    return QDir(warehouseFolder()).filePath(warehouseFileName(number));
 }
 
 void ensureWarehouseFile(int number)
 {
-    const QString target = warehousePath(number);
+    const WarehouseLocations where = warehouseLocations(applicationFolder());
+    const QString target = QDir(where.warehouseFolder).filePath(warehouseFileName(number));
     if (QFileInfo::exists(target))
         return;
-    const QString source = templatePath();
+    const QString source = where.templatePath;
     auto failure = [&target](const QString& why) {
         return DatabaseError(QStringLiteral("无法创建仓库文件 %1：%2").arg(shown(target), why));
     };
@@ -64,8 +87,10 @@ void ensureWarehouseFile(int number)
         throw failure(QStringLiteral("模板文件 %1 不存在。").arg(shown(source)));
     if (!templateFile.open(QIODevice::ReadOnly))
         throw failure(QStringLiteral("无法读取模板文件 %1（%2）。").arg(shown(source), templateFile.errorString()));
+    if (!QDir().mkpath(where.warehouseFolder))
+        throw failure(QStringLiteral("无法创建文件夹 %1。").arg(shown(where.warehouseFolder)));
 
-    QTemporaryFile copy(target + QStringLiteral(".XXXXXX"));
+    PartFile copy(target + QStringLiteral(".XXXXXX"));
     if (!copy.open())
         throw failure(copy.errorString());
     char buffer[64 * 1024];
@@ -75,18 +100,17 @@ void ensureWarehouseFile(int number)
             throw failure(QStringLiteral("无法读取模板文件 %1（%2）。").arg(shown(source), templateFile.errorString()));
         if (n == 0)
             break;
-        if (copy.write(buffer, n) != n)
+        if (copy.file().write(buffer, n) != n)
             throw failure(copy.errorString());
     }
-    if (!copy.flush())
+    if (!copy.file().flush())
         throw failure(copy.errorString());
-    // rename() refuses to replace a file that appeared meanwhile: that file is kept.
-    if (!copy.rename(target)) {
+    // A file that appeared meanwhile under the final name is kept.
+    if (!copy.renameTo(target)) {
         if (QFileInfo::exists(target))
             return;
         throw failure(copy.errorString());
     }
-    copy.setAutoRemove(false);
 }
 
 } // namespace stock

@@ -44,7 +44,7 @@ FormSite& formSite()
 }
 
 struct LoadedLibrary {
-    platform::ControlLibrary library{platform::ControlLibrary::besideExecutable(QStringLiteral("tabulon"))};
+    platform::ControlLibrary library{platform::ControlLibrary::ofProgram(QStringLiteral("tabulon"))};
     platform::ControlRegistry registry;
     QString error;
 };

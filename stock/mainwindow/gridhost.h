@@ -14,10 +14,11 @@ struct HostedGrid {
     QString error;             // why there is no control
 };
 
-// Creates Tabulon1: the control registered as Orvix.Tabulon by the control library beside
-// the executable, loaded from the main window's stored settings for it (the fonts "Font"
-// and "FontSelect", everything else at its default) and kept filling `area`. The library
-// is loaded once per run and stays loaded.
+// Creates Tabulon1: the control registered as Orvix.Tabulon by the control library (beside
+// the executable, or in the library folder of the install it belongs to), loaded from the
+// main window's stored settings for it (the fonts "Font" and "FontSelect", everything else
+// at its default) and kept filling `area`. The library is loaded once per run and stays
+// loaded.
 HostedGrid hostTabulon(QWidget* area);
 
 } // namespace stock

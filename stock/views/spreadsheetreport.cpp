@@ -1,6 +1,7 @@
 #include "stock/views/spreadsheetreport.h"
 
 #include "platform/dialogs.h"
+#include "stock/database/partfile.h"
 #include "stock/database/stockdatabase.h"
 #include "stock/views/reporttable.h"
 #include "stock/views/reportworkbook.h"
@@ -10,10 +11,8 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QTemporaryFile>
 #include <QUrl>
 
 namespace stock {
@@ -54,10 +53,10 @@ QString saveReport(const ReportTable& table, const QString& folder, const QDateT
 {
     if (!QDir().mkpath(folder))
         throw ReportWriteError(QStringLiteral("无法创建文件夹 %1。").arg(shown(folder)));
-    QTemporaryFile part(QDir(folder).filePath(table.title + QStringLiteral("-XXXXXX.part")));
+    PartFile part(QDir(folder).filePath(table.title + QStringLiteral("-XXXXXX.part")));
     if (!part.open())
         throw ReportWriteError(QStringLiteral("无法在 %1 中创建文件：%2").arg(shown(folder), part.errorString()));
-    part.close();
+    part.file().close();
     writeReportWorkbook(table, part.fileName());
 
     const QString base = table.title + u'-' + stamp.toString(QStringLiteral("yyyyMMdd-HHmmss"));
@@ -65,10 +64,8 @@ QString saveReport(const ReportTable& table, const QString& folder, const QDateT
         const QString name = n == 1 ? base : base + QStringLiteral("-%1").arg(n);
         const QString target = QDir(folder).filePath(name + QStringLiteral(".xlsx"));
         // Renaming never replaces an existing file; a taken name moves on to the next.
-        if (QFile::rename(part.fileName(), target)) {
-            part.setAutoRemove(false);
+        if (part.renameTo(target))
             return target;
-        }
         if (!QFileInfo::exists(target))
             throw ReportWriteError(QStringLiteral("无法把报表存为 %1。").arg(shown(target)));
     }

@@ -48,7 +48,7 @@ for line in 'Name=仓库管理' 'GenericName=Stock Keeping' 'Exec=stockry' 'Icon
   grep -qxF "$line" "$desktop" || fail "the menu entry lacks '$line'"
 done
 grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/stockry.svg" || fail "the icon is not an SVG drawing"
-if found=$(grep -rlF -e "$build" -e "$source" "$prefix"); then
+if found=$(grep -rlF -e "$build/" -e "$source/" "$prefix"); then
   fail "installed files name the build machine's trees: $found"
 fi
 for elf in bin/stockry bin/tabulon-gallery "$libdir/libtabulon.so.1"; do

@@ -140,7 +140,7 @@ stock::DerivedTables literalWalk(const std::vector<stock::ListedLine>& lines)
         }
         if (start == lines.size())
             break;
-        stock::StockGroup group{lines[start].name, lines[start].unit};
+        stock::StockGroup group{lines[start].name, lines[start].unit, lines[start].id};
         for (std::size_t i = start; i < lines.size(); ++i) {
             if (lines[i].name != group.name || lines[i].unit != group.unit)
                 continue;

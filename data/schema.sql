@@ -8,7 +8,8 @@
 --   DATETIME TEXT  'yyyy-MM-dd HH:mm:ss', so that comparison and order are right
 --   TEXT(255)      text of at most 255 characters
 -- The program reads the kind back to hand out values of the right type. The CHECK clauses
--- make the engine refuse a value its column cannot hold, as a typed column does.
+-- make the engine refuse a value its column cannot hold, as a typed column does; a movement
+-- line always has a date, since every view sorts and counts it by its day.
 -- `ID` is every table's autonumber key. Index names are unique in one database file, so
 -- each second index on `ID` carries its table's name.
 
@@ -23,7 +24,7 @@ CREATE TABLE 入出库表 (
     入库金额 CURRENCY REAL CHECK (typeof(入库金额) IN ('real', 'null')),
     出库金额 CURRENCY REAL CHECK (typeof(出库金额) IN ('real', 'null')),
     金额     CURRENCY REAL CHECK (typeof(金额) IN ('real', 'null')),
-    日期     DATETIME TEXT CHECK (日期 IS strftime('%Y-%m-%d %H:%M:%S', 日期)),
+    日期     DATETIME TEXT CHECK (日期 IS NOT NULL AND 日期 IS strftime('%Y-%m-%d %H:%M:%S', 日期)),
     备注     TEXT(255)     CHECK (length(备注) <= 255),
     货商     TEXT(255)     CHECK (length(货商) <= 255)
 );

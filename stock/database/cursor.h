@@ -31,7 +31,7 @@ public:
     // Starts again from the first row by running the query again.
     void moveFirst();
     // The current row's value of the column `name` (case-insensitive), as the variant of the
-    // column's kind; Null for a NULL.
+    // column's kind; Null for a NULL. A value the kind cannot hold raises UnreadableValueError.
     platform::Variant field(const QString& name) const;
     void close();
 

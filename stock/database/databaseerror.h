@@ -21,6 +21,14 @@ private:
     QString reason_;
 };
 
+// A stored value that its column's kind cannot hold, in a row written by another program: text
+// in a number column, an amount beyond the fixed-point range, a date that is no date. Views
+// that can show the rest of the row catch it apart from other failures.
+class UnreadableValueError : public DatabaseError {
+public:
+    using DatabaseError::DatabaseError;
+};
+
 // Reports a database failure the way every caller does: a message box titled "错误提示"
 // with the reason. The caller abandons its operation and the program keeps running.
 void showDatabaseError(QWidget* parent, const DatabaseError& error);

@@ -108,8 +108,8 @@ platform::Variant fromStored(ColumnKind kind, const QVariant& stored, const QStr
             }
         }
     } catch (const platform::AutomationError& e) {
-        throw DatabaseError(QStringLiteral("列 %1 的值“%2”无法读取：%3")
-                                .arg(column, stored.toString(), platform::AutomationError::describe(e.kind())));
+        throw UnreadableValueError(QStringLiteral("列 %1 的值“%2”无法读取：%3")
+                                       .arg(column, stored.toString(), platform::AutomationError::describe(e.kind())));
     }
     return V::null();
 }

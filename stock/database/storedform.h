@@ -28,7 +28,7 @@ ColumnKind kindOfDeclaredType(const QString& declaredType);
 QVariant toStored(const platform::Variant& value);
 
 // A stored value read back as the variant of its column's kind (NULL -> Null).
-// A value the kind cannot hold raises DatabaseError naming `column`.
+// A value the kind cannot hold raises UnreadableValueError naming `column`.
 platform::Variant fromStored(ColumnKind kind, const QVariant& stored, const QString& column);
 
 // 'yyyy-MM-dd HH:mm:ss', the stored form of a date and time.

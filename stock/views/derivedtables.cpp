@@ -18,11 +18,34 @@ using platform::Variant;
 template <typename Group>
 void addAmount(Group& group, const ListedLine& line)
 {
-    if (line.quantityIn == 0.0f)
+    if (line.isDamaged(ListedLine::Amount))
+        return;
+    if (line.quantityIn == 0.0f && !line.isDamaged(ListedLine::QuantityIn))
         group.amountOut -= line.amount;
-    if (line.quantityOut == 0.0f)
+    if (line.quantityOut == 0.0f && !line.isDamaged(ListedLine::QuantityOut))
         group.amountIn += line.amount;
     group.net += line.amount;
+}
+
+// The text columns of the derived tables hold 255 characters, as the engine counts them.
+constexpr qsizetype kTextColumnLength = 255;
+
+qsizetype characters(const QString& text)
+{
+    qsizetype count = 0;
+    for (QChar c : text)
+        count += c.isLowSurrogate() ? 0 : 1;
+    return count;
+}
+
+void requireFits(const QString& text, const StockGroup& group, const QString& column)
+{
+    const qsizetype length = characters(text);
+    if (length > kTextColumnLength)
+        throw DatabaseError(QStringLiteral("入出库表中 ID 为 %1 的行的“%2”有 %3 个字符，库存表的“%2”最多只能存 %4 个字符。")
+                                .arg(group.firstLine, column)
+                                .arg(length)
+                                .arg(kTextColumnLength));
 }
 
 Variant longFromQuantity(float sum, const QString& group, const QString& column)
@@ -56,16 +79,22 @@ DerivedTables groupListedLines(const std::vector<ListedLine>& lines)
     // dear part of the month key: each is worked out once.
     QHash<double, std::int32_t> monthOfDate;
     for (const ListedLine& line : lines) {
-        auto stockAt = stockIndex.constFind({line.name, line.unit});
-        if (stockAt == stockIndex.cend()) {
-            stockAt = stockIndex.insert({line.name, line.unit}, qsizetype(tables.stock.size()));
-            tables.stock.push_back({line.name, line.unit});
+        if (!line.isDamaged(ListedLine::Name) && !line.isDamaged(ListedLine::Unit)) {
+            auto stockAt = stockIndex.constFind({line.name, line.unit});
+            if (stockAt == stockIndex.cend()) {
+                stockAt = stockIndex.insert({line.name, line.unit}, qsizetype(tables.stock.size()));
+                tables.stock.push_back({line.name, line.unit, line.id});
+            }
+            StockGroup& stock = tables.stock[*stockAt];
+            if (!line.isDamaged(ListedLine::QuantityIn))
+                stock.quantityIn += line.quantityIn;
+            if (!line.isDamaged(ListedLine::QuantityOut))
+                stock.quantityOut += line.quantityOut;
+            addAmount(stock, line);
         }
-        StockGroup& stock = tables.stock[*stockAt];
-        stock.quantityIn += line.quantityIn;
-        stock.quantityOut += line.quantityOut;
-        addAmount(stock, line);
 
+        if (line.isDamaged(ListedLine::Date))
+            continue;
         auto monthKey = monthOfDate.constFind(line.date);
         if (monthKey == monthOfDate.cend()) {
             const QDate day = platform::fromOleDate(line.date).date();
@@ -88,6 +117,8 @@ void writeDerivedTables(StockDatabase& database, const DerivedTables& tables)
     std::vector<QList<Variant>> stockRows;
     stockRows.reserve(tables.stock.size());
     for (const StockGroup& g : tables.stock) {
+        requireFits(g.name, g, QStringLiteral("名称"));
+        requireFits(g.unit, g, QStringLiteral("单位"));
         const QString group = QStringLiteral("“%1 %2”").arg(g.name, g.unit);
         stockRows.push_back({g.name, g.unit, longFromQuantity(g.quantityIn, group, QStringLiteral("入库数量")),
                              longFromQuantity(g.quantityOut, group, QStringLiteral("出库数量")),

@@ -14,6 +14,7 @@ class StockDatabase;
 struct StockGroup {
     QString name;
     QString unit;
+    QString firstLine;          // ID of the line the group first occurs on
     float quantityIn = 0;       // sums of the 32-bit quantities, kept as 32-bit floats
     float quantityOut = 0;
     std::int64_t amountIn = 0;  // 金额 of the lines without an outbound quantity, ×10000
@@ -38,12 +39,16 @@ struct DerivedTables {
 };
 
 // Groups the lines in one pass, each group found by its key: (name, unit) compared exactly
-// and case-sensitively, and (year, month) of 日期.
+// and case-sensitively, and (year, month) of 日期. A damaged value counts nowhere: a line
+// without a readable name or unit is in no stock group, one without a readable date in no
+// month, a damaged quantity or amount adds nothing, and a damaged quantity is not 0 for the
+// amount rules.
 DerivedTables groupListedLines(const std::vector<ListedLine>& lines);
 
 // Empties 库存表 and 月统计表 and inserts the groups in order, in one transaction. Each sum
 // is stored as a whole number in its Long column, rounded with ties to even; a sum beyond
-// the 32-bit range is refused before anything is written. Either both tables hold the new
+// the 32-bit range, and a name or unit longer than the table's text columns hold, are
+// refused before anything is written, naming the table, the column and the line. Either both tables hold the new
 // rows afterwards or, when anything fails (DatabaseError), both are as they were.
 void writeDerivedTables(StockDatabase& database, const DerivedTables& tables);
 

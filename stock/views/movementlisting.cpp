@@ -1,11 +1,13 @@
 #include "stock/views/movementlisting.h"
 
+#include "platform/dialogs.h"
 #include "stock/database/stockdatabase.h"
 #include "stock/database/warehouseconnection.h"
 #include "stock/views/derivedtables.h"
 #include "stock/views/filterbuilder.h"
 #include "stock/views/viewprogress.h"
 #include "stock/views/viewstate.h"
+#include "stock/vouchers/voucherrecord.h"
 
 namespace stock {
 
@@ -37,6 +39,56 @@ const std::vector<ViewColumn>& listingColumns()
     return columns;
 }
 
+// The value of `column` converted by `convert`; a NULL or a value that cannot be read or
+// converted marks the column damaged on the line and gives the converted type's zero.
+template <typename Convert>
+auto readColumn(const Cursor& cursor, const QString& column, ListedLine& line, ListedLine::Column flag, Convert convert)
+    -> decltype(convert(Variant()))
+{
+    try {
+        const Variant value = cursor.field(column);
+        if (!value.isNull())
+            return convert(value);
+    } catch (const UnreadableValueError&) {
+    } catch (const platform::AutomationError&) {
+    }
+    line.damaged |= flag;
+    return {};
+}
+
+QString idOf(const Cursor& cursor)
+{
+    try {
+        return cursor.field(QStringLiteral("ID")).toText();
+    } catch (const UnreadableValueError&) {
+        return QStringLiteral("?");
+    } catch (const platform::AutomationError&) {
+        return QStringLiteral("?");
+    }
+}
+
+// The one message after a listing with damaged lines: which lines, and what became of them.
+QString damagedLinesMessage(const std::vector<ListedLine>& lines)
+{
+    constexpr qsizetype kNamed = 20;
+    QStringList ids;
+    qsizetype count = 0;
+    for (const ListedLine& line : lines) {
+        if (line.damaged == 0)
+            continue;
+        if (++count <= kNamed)
+            ids.append(line.id);
+    }
+    if (count == 0)
+        return {};
+    QString named = ids.join(QStringLiteral("、"));
+    if (count > kNamed)
+        named += QStringLiteral(" 等 %1 行").arg(count);
+    return QStringLiteral("%1中 ID 为 %2 的行有空值或无法读取的值。这些值在表格中显示为空，也不计入库存表和月统计表；"
+                          "同一行的其他值照常显示和计入。")
+        .arg(kTable, named);
+}
+
 } // namespace
 
 std::vector<ListedLine> readListedLines(StockDatabase& database, const QString& filterClause, ViewProgress& progress)
@@ -44,21 +96,24 @@ std::vector<ListedLine> readListedLines(StockDatabase& database, const QString& 
     progress.countingStage(QStringLiteral("正在读取入出库单：已读取 %1 条"));
     Cursor cursor = database.queryFiltered(QStringLiteral("select * from 入出库表 "), filterClause,
                                            QStringLiteral(" order by id asc"));
+    const auto text = [](const Variant& v) { return trimBlanks(v.toText()); };
+    const auto currency = [](const Variant& v) { return v.toCurrency(); };
+    const auto single = [](const Variant& v) { return static_cast<float>(v.toDouble()); };
+    const auto date = [](const Variant& v) { return v.toOleDate(); };
     std::vector<ListedLine> lines;
     while (!cursor.eof()) {
         ListedLine& line = lines.emplace_back();
-        line.number = shownText(cursor, kTable, QStringLiteral("编号"));
-        line.name = shownText(cursor, kTable, QStringLiteral("名称"));
-        line.unit = shownText(cursor, kTable, QStringLiteral("单位"));
-        const auto currency = [](const Variant& v) { return v.toCurrency(); };
-        const auto single = [](const Variant& v) { return static_cast<float>(v.toDouble()); };
-        line.price = convertedValue(cursor, kTable, QStringLiteral("单价"), currency);
-        line.quantityIn = convertedValue(cursor, kTable, QStringLiteral("入库数量"), single);
-        line.quantityOut = convertedValue(cursor, kTable, QStringLiteral("出库数量"), single);
-        line.amount = convertedValue(cursor, kTable, QStringLiteral("金额"), currency);
-        line.date = convertedValue(cursor, kTable, QStringLiteral("日期"), [](const Variant& v) { return v.toOleDate(); });
-        line.merchant = shownText(cursor, kTable, QStringLiteral("货商"));
-        line.remark = shownText(cursor, kTable, QStringLiteral("备注"));
+        line.id = idOf(cursor);
+        line.number = readColumn(cursor, QStringLiteral("编号"), line, ListedLine::Number, text);
+        line.name = readColumn(cursor, QStringLiteral("名称"), line, ListedLine::Name, text);
+        line.unit = readColumn(cursor, QStringLiteral("单位"), line, ListedLine::Unit, text);
+        line.price = readColumn(cursor, QStringLiteral("单价"), line, ListedLine::Price, currency);
+        line.quantityIn = readColumn(cursor, QStringLiteral("入库数量"), line, ListedLine::QuantityIn, single);
+        line.quantityOut = readColumn(cursor, QStringLiteral("出库数量"), line, ListedLine::QuantityOut, single);
+        line.amount = readColumn(cursor, QStringLiteral("金额"), line, ListedLine::Amount, currency);
+        line.date = readColumn(cursor, QStringLiteral("日期"), line, ListedLine::Date, date);
+        line.merchant = readColumn(cursor, QStringLiteral("货商"), line, ListedLine::Merchant, text);
+        line.remark = readColumn(cursor, QStringLiteral("备注"), line, ListedLine::Remark, text);
         cursor.moveNext();
         progress.advance(static_cast<qsizetype>(lines.size()));
     }
@@ -73,16 +128,21 @@ void fillMovementGrid(GridInterface& grid, const std::vector<ListedLine>& lines,
     std::int32_t r = 2;
     for (const ListedLine& line : lines) {
         grid.setRows(r);
-        grid.SetValue(r, 1, line.number);
-        grid.SetValue(r, 2, line.name);
-        grid.SetValue(r, 3, line.unit);
-        grid.SetValue(r, 4, Variant::currency(line.price));
-        grid.SetValue(r, 5, line.quantityIn);
-        grid.SetValue(r, 6, line.quantityOut);
-        grid.SetValue(r, 7, Variant::currency(line.amount));
-        grid.SetValue(r, 8, Variant::date(line.date));
-        grid.SetValue(r, 9, line.merchant);
-        grid.SetValue(r, 10, line.remark);
+        // A damaged value leaves its cell of the new row empty.
+        const auto set = [&](std::int32_t column, ListedLine::Column flag, auto&& value) {
+            if (!line.isDamaged(flag))
+                grid.SetValue(r, column, std::forward<decltype(value)>(value));
+        };
+        set(1, ListedLine::Number, line.number);
+        set(2, ListedLine::Name, line.name);
+        set(3, ListedLine::Unit, line.unit);
+        set(4, ListedLine::Price, Variant::currency(line.price));
+        set(5, ListedLine::QuantityIn, line.quantityIn);
+        set(6, ListedLine::QuantityOut, line.quantityOut);
+        set(7, ListedLine::Amount, Variant::currency(line.amount));
+        set(8, ListedLine::Date, Variant::date(line.date));
+        set(9, ListedLine::Merchant, line.merchant);
+        set(10, ListedLine::Remark, line.remark);
         progress.advance(r - 1);
         ++r;
     }
@@ -93,15 +153,33 @@ ViewOutcome showMovementListing(QWidget* parent, GridInterface& grid)
 {
     if (!runFilterBuilder(parent, kMovementsView))
         return ViewOutcome::Unchanged;
-    return buildReportingFaults(parent, [&] {
+    // Shown once the listing is over, with the ordinary cursor.
+    QString fault;
+    QString damaged;
+    const ViewOutcome outcome = buildReportingFaults(parent, [&] {
         ViewProgress progress(parent);
         StockDatabase& database = warehouse();
         const std::vector<ListedLine> lines = readListedLines(database, FilterClause[kMovementsView], progress);
         progress.stage(QStringLiteral("正在重建库存表和月统计表……"));
         writeDerivedTables(database, groupListedLines(lines));
-        fillMovementGrid(grid, lines, progress);
+        try {
+            fillMovementGrid(grid, lines, progress);
+        } catch (const platform::AutomationError& e) {
+            // The tables are rebuilt by now: the message says so rather than that nothing changed.
+            fault = QStringLiteral("表格控件出错：%1\n库存表和月统计表已按读出的 %2 条入出库单重建，"
+                                   "表格中的入出库单却不完整。")
+                        .arg(platform::AutomationError::describe(e.kind()))
+                        .arg(lines.size());
+            return ViewOutcome::Unchanged;
+        }
+        damaged = damagedLinesMessage(lines);
         return lines.empty() ? ViewOutcome::ShownEmpty : ViewOutcome::Shown;
     });
+    if (!fault.isEmpty())
+        platform::showMessage(parent, fault, QStringLiteral("错误提示"));
+    else if (!damaged.isEmpty())
+        platform::showMessage(parent, damaged, QStringLiteral("提示"));
+    return outcome;
 }
 
 } // namespace stock

@@ -16,8 +16,9 @@ class ViewProgress;
 
 // The lines of 入出库表 that `filterClause` (the movement view's filter) selects,
 // in ascending ID. Every value the listing shows is read and checked here, so that a fault
-// (a rejected filter, a Null, a value that cannot be converted) raises DatabaseError before
-// anything is changed.
+// (a rejected filter, an engine failure) raises DatabaseError before anything is changed. A
+// NULL or a value that cannot be read or converted is no fault: it marks its column damaged
+// on the line, so that every line can still be listed.
 std::vector<ListedLine> readListedLines(StockDatabase& database, const QString& filterClause, ViewProgress& progress);
 
 // The listing in the grid: its ten columns, then one row per line, the grid growing by one
@@ -26,11 +27,13 @@ void fillMovementGrid(GridInterface& grid, const std::vector<ListedLine>& lines,
 
 // 显示入出库单: asks for the movement view's filter; when it is confirmed, lists the lines it
 // selects in the grid and rebuilds 库存表 and 月统计表 from exactly those lines. A fault is
-// reported in a message box and changes nothing.
+// reported in a message box and changes nothing. Damaged values are shown empty and one
+// message after the listing names their lines.
 //
 // The derived tables are written (in their one transaction) before the grid is filled: the
-// grid cannot refuse values that were read and checked, while the engine can still refuse the
-// transaction, and then the grid still shows what the tables hold.
+// grid takes values that were read and checked, while the engine can still refuse the
+// transaction, and then the grid still shows what the tables hold. Should the grid refuse
+// the listing all the same, the message says that the tables were rebuilt.
 ViewOutcome showMovementListing(QWidget* parent, GridInterface& grid);
 
 } // namespace stock

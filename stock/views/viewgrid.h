@@ -16,7 +16,8 @@ class Cursor;
 
 // What became of a view button's run.
 enum class ViewOutcome {
-    Unchanged,  // the filter was cancelled, or a fault was reported: grid and tables are as they were
+    Unchanged,  // the filter was cancelled, or a fault was reported: grid and tables are as they
+                // were, unless the message says what was kept
     ShownEmpty, // the movement listing found no line: only the titles are shown, the derived tables are empty
     Shown,      // the grid shows the view
 };

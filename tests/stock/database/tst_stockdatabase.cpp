@@ -203,7 +203,9 @@ void TestStockDatabase::columnsReadBackAsTheirKinds()
     // Column names are not case-sensitive.
     QCOMPARE(line.field(QStringLiteral("id")).toInt32(), 1);
 
-    // NULL in any kind of column reads as Null.
+    // NULL in any kind of column reads as Null; a date can be NULL only in a file whose checks
+    // were passed over.
+    db->execute(QStringLiteral("PRAGMA ignore_check_constraints = 1"));
     db->execute(QStringLiteral("insert into 入出库表(名称) values(?)"), {QStringLiteral("空")});
     Cursor nulls = db->query(QStringLiteral("select * from 入出库表 where 名称=?"), {QStringLiteral("空")});
     for (const char* column : {"编号", "单价", "入库数量", "日期"})
@@ -282,6 +284,10 @@ void TestStockDatabase::engineRefusesValuesItsColumnCannotHold_data()
     QTest::addColumn<Variant>("value");
     QTest::newRow("date as slash text")
         << QStringLiteral("insert into 入出库表(日期) values(?)") << Variant(QStringLiteral("2007/12/1"));
+    QTest::newRow("a line without a date")
+        << QStringLiteral("insert into 入出库表(名称) values(?)") << Variant(QStringLiteral("螺丝"));
+    QTest::newRow("a date beyond 9999")
+        << QStringLiteral("insert into 入出库表(日期) values(?)") << Variant::date(1e300);
     QTest::newRow("letters as an amount")
         << QStringLiteral("insert into 入出库表(单价) values(?)") << Variant(QStringLiteral("abc"));
     QTest::newRow("fraction as a whole number")
@@ -420,6 +426,9 @@ void TestStockDatabase::dateLiteralsAreTranslated_data()
                                << QStringLiteral("WHERE 日期>='2008-02-29 00:00:00' AND 日期<'2008-03-01 00:00:00'");
     QTest::newRow("with time") << QStringLiteral("WHERE 日期=#2007/1/01 13:05#")
                                << QStringLiteral("WHERE 日期='2007-01-01 13:05:00'");
+    QTest::newRow("short years") << QStringLiteral("WHERE 日期>#26/1/31# AND 日期<=#99/12/31# OR 日期=#1/1/1#")
+                                 << QStringLiteral("WHERE 日期>'2026-01-31 00:00:00' AND 日期<='1999-12-31 00:00:00' "
+                                                   "OR 日期='2001-01-01 00:00:00'");
     QTest::newRow("inside a text value") << QStringLiteral("WHERE 名称='#2007/12/1#'")
                                          << QStringLiteral("WHERE 名称='#2007/12/1#'");
     QTest::newRow("doubled quote, then a date")
@@ -439,6 +448,8 @@ void TestStockDatabase::badDateLiteralsAreRefused_data()
 {
     QTest::addColumn<QString>("filter");
     QTest::newRow("month 13") << QStringLiteral("WHERE 日期>#2007/13/1#");
+    QTest::newRow("three-digit year") << QStringLiteral("WHERE 日期>#026/1/1#");
+    QTest::newRow("year zero") << QStringLiteral("WHERE 日期>#0000/1/1#");
     QTest::newRow("not closed") << QStringLiteral("WHERE 日期>#2007/12/1");
     QTest::newRow("not a date") << QStringLiteral("WHERE 日期>#abc#");
     QTest::newRow("lone mark") << QStringLiteral("WHERE 单价># 5");

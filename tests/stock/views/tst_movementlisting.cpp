@@ -41,6 +41,7 @@ private slots:
     void dateFilters();
     void faultsChangeNothing_data();
     void faultsChangeNothing();
+    void damagedLinesStillList();
     void refreshAfterAVoucherLine();
 };
 
@@ -206,21 +207,12 @@ void TestMovementListing::faultsChangeNothing_data()
     const QString addLine = QStringLiteral(
         "insert into 入出库表(编号,名称,单位,单价,入库数量,出库数量,入库金额,出库金额,金额,日期,备注,货商) "
         "values('00009','新','个',1.0,1.0,0.0,1.0,0.0,1.0,'2026-02-03 00:00:00','','')");
-    for (const char* column : {"编号", "名称", "单位", "单价", "入库数量", "出库数量", "金额", "日期", "货商", "备注"}) {
-        QTest::addRow("null %s", column)
-            << QStringList{addLine, QStringLiteral("update 入出库表 set %1=NULL where 名称='新'").arg(column)} << QString()
-            << QStringLiteral("“%1”是空值").arg(column) << true;
-    }
     QTest::newRow("null in a column the listing does not use")
         << QStringList{addLine, "update 入出库表 set 入库金额=NULL where 名称='新'"} << QString() << QString() << false;
-    QTest::newRow("amount beyond the fixed-point range")
-        << QStringList{addLine, "update 入出库表 set 金额=1e15 where 名称='新'"} << QString() << "金额" << true;
-    QTest::newRow("price that is not a number")
-        << QStringList{addLine, "PRAGMA ignore_check_constraints = 1", "update 入出库表 set 单价='abc' where 名称='新'"}
-        << QString() << "单价" << true;
-    QTest::newRow("date that is not a date")
-        << QStringList{addLine, "PRAGMA ignore_check_constraints = 1", "update 入出库表 set 日期='明天' where 名称='新'"}
-        << QString() << "日期" << true;
+    QTest::newRow("name longer than 库存表 holds")
+        << QStringList{addLine, "PRAGMA ignore_check_constraints = 1",
+                       "update 入出库表 set 名称=replace(hex(zeroblob(150)),'0','长') where 名称='新'"}
+        << QString() << "入出库表中 ID 为 3 的行的“名称”有 300 个字符，库存表的“名称”最多只能存 255 个字符" << true;
     QTest::newRow("quantity sum beyond a Long")
         << QStringList{addLine, "update 入出库表 set 入库数量=2e9 where 名称 in ('新','扳手')"} << QString()
         << "超出长整数的范围" << true;
@@ -269,6 +261,62 @@ void TestMovementListing::faultsChangeNothing()
     // The program goes on: the other views still work from what the tables hold.
     QVERIFY(v.clickConfirming(v.form.Command6));
     QCOMPARE(v.gridTexts().size(), 3);
+}
+
+// A warehouse another program wrote: 入出库表 without its checks, 日期 declared without a type.
+// Its lines with NULLs and values that are no number or no date still list; the damaged
+// values show empty and count nowhere, one message names their lines, and nothing is written.
+void TestMovementListing::damagedLinesStillList()
+{
+    ViewsFixture v;
+    for (const char* statement : {
+             "drop view 总库存表",
+             "drop table 入出库表",
+             "create table 入出库表 (ID integer primary key autoincrement, 编号 TEXT(255), 名称 TEXT(255), "
+             "单位 TEXT(255), 单价 CURRENCY REAL, 入库数量 SINGLE REAL, 出库数量 SINGLE REAL, 入库金额 CURRENCY REAL, "
+             "出库金额 CURRENCY REAL, 金额 CURRENCY REAL, 日期, 备注 TEXT(255), 货商 TEXT(255))",
+             "insert into 入出库表(编号,名称,单位,单价,入库数量,出库数量,入库金额,出库金额,金额,日期,备注,货商) values "
+             "('1','扳手','把',15,2,0,30,0,30,'2026-02-01 00:00:00','',''),"
+             "('2','扳手','把',10,1,0,10,0,10,NULL,'',''),"
+             "('3','扳手','把','abc','多',0,20,0,20,'2026-02-03 00:00:00','',''),"
+             "('4',NULL,'把',5,1,0,5,0,5,'2026-03-01 00:00:00',NULL,''),"
+             "('5','垫片','个',7,1,0,7,0,7,1e300,'',''),"
+             "('6','垫片','个',1,0,1,0,3,-3,'2026-03-02 00:00:00','','')"})
+        stock::warehouse().execute(QString::fromUtf8(statement));
+    const QString dump = QStringLiteral(
+        "select group_concat(quote(ID)||quote(编号)||quote(名称)||quote(单位)||quote(单价)||quote(入库数量)||"
+        "quote(出库数量)||quote(入库金额)||quote(出库金额)||quote(金额)||quote(日期)||quote(备注)||quote(货商), '|') "
+        "as 行 from 入出库表");
+    const QString before = stock::warehouse().query(dump).field(QStringLiteral("行")).toText();
+
+    QVERIFY(v.clickConfirming(v.form.Command1));
+    QCOMPARE(v.gridTexts(), (Rows{kListingHeader,
+                                  {"1", "扳手", "把", "15", "2", "0", "30", "2026/2/1", "", ""},
+                                  {"2", "扳手", "把", "10", "1", "0", "10", "", "", ""},
+                                  {"3", "扳手", "把", "", "", "0", "20", "2026/2/3", "", ""},
+                                  {"4", "", "把", "5", "1", "0", "5", "2026/3/1", "", ""},
+                                  {"5", "垫片", "个", "7", "1", "0", "7", "", "", ""},
+                                  {"6", "垫片", "个", "1", "0", "1", "-3", "2026/3/2", "", ""}}));
+    QCOMPARE(v.fx.responder.messages.size(), 1);
+    QCOMPARE(v.fx.responder.messages[0].title, QStringLiteral("提示"));
+    QVERIFY2(v.fx.responder.messages[0].text.contains(QStringLiteral("入出库表中 ID 为 2、3、4、5 的行")),
+             qPrintable(v.fx.responder.messages[0].text));
+    // The line without a readable quantity in adds its amount in, not out; the line without a
+    // name is in no stock group, the lines without a date in no month.
+    QCOMPARE(ViewsFixture::tableRows("库存表"),
+             (Rows{{"扳手", "把", "3", "0", "60", "0", "60"}, {"垫片", "个", "1", "1", "7", "3", "4"}}));
+    QCOMPARE(ViewsFixture::tableRows("月统计表"),
+             (Rows{{"2026", "2", "50", "0", "50"}, {"2026", "3", "5", "3", "2"}}));
+    QVERIFY(v.form.MovementViewShown);
+    QVERIFY(v.form.Command4->isEnabled());
+    QCOMPARE(stock::warehouse().query(dump).field(QStringLiteral("行")).toText(), before);
+
+    // Every listing says it again: the lines stay as they are.
+    v.fx.responder.messages.clear();
+    QVERIFY(v.clickConfirming(v.form.Command1, {{"名称", "=", "扳手", "精确"}}));
+    QCOMPARE(v.gridTexts().size(), 4);
+    QCOMPARE(v.fx.responder.messages.size(), 1);
+    QVERIFY(v.fx.responder.messages[0].text.contains(QStringLiteral("ID 为 2、3 的行")));
 }
 
 void TestMovementListing::refreshAfterAVoucherLine()

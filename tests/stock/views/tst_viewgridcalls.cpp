@@ -25,6 +25,8 @@ namespace {
 class RecordingGrid final : public platform::Dispatch {
 public:
     QStringList calls;
+    // The first call whose text starts with this is refused, as a grid short of memory would.
+    QString refused;
 
     Variant Invoke(platform::DispId id, InvokeKind kind, std::vector<Variant>& args) override
     {
@@ -38,6 +40,10 @@ public:
             texts.append(describe(a));
         const QString verb = kind == InvokeKind::PropertyLet ? "let" : kind == InvokeKind::Method ? "call" : "other";
         calls.append(QStringLiteral("%1 %2 %3").arg(verb, names.value(id, QString::number(id, 16)), texts.join(u',')));
+        if (!refused.isEmpty() && calls.last().startsWith(refused)) {
+            refused.clear();
+            throw platform::AutomationError(platform::ErrorKind::OutOfRange);
+        }
         return Variant();
     }
 
@@ -97,6 +103,7 @@ private slots:
     void stockView();
     void monthlyView();
     void cancelledFilterMakesNoCall();
+    void gridRefusingTheListingAfterTheRebuild();
 
 private:
     std::unique_ptr<WarehouseFixture> fx_;
@@ -186,6 +193,28 @@ void TestViewGridCalls::cancelledFilterMakesNoCall()
         QCOMPARE(show(&owner_, grid_), stock::ViewOutcome::Unchanged);
     }
     QVERIFY(recorder_.calls.isEmpty());
+}
+
+// The derived tables are rebuilt before the grid is filled; when the grid refuses a line after
+// that, the message says what became of the tables instead of claiming that nothing changed.
+void TestViewGridCalls::gridRefusingTheListingAfterTheRebuild()
+{
+    ScriptedResponder responder;
+    stock::warehouse().execute(QStringLiteral(
+        "insert into 入出库表(编号,名称,单位,单价,入库数量,出库数量,入库金额,出库金额,金额,日期,备注,货商) values"
+        "('00001','螺丝','个',1.5,10.0,0.0,15.0,0.0,15.0,'2026-01-05 00:00:00','',''),"
+        "('00001','螺丝','个',1.5,0.0,4.0,0.0,6.0,-6.0,'2026-01-06 00:00:00','','    ')"));
+    recorder_.refused = QStringLiteral("call SetValue 3L,4L");
+    confirmNextFilter();
+    QCOMPARE(stock::showMovementListing(&owner_, grid_), stock::ViewOutcome::Unchanged);
+    QCOMPARE(responder.messages.size(), 1);
+    QCOMPARE(responder.messages[0].title, QStringLiteral("错误提示"));
+    QVERIFY2(responder.messages[0].text.contains(QStringLiteral("库存表和月统计表已按读出的 2 条入出库单重建")),
+             qPrintable(responder.messages[0].text));
+    stock::Cursor stock = stock::warehouse().query(QStringLiteral("select * from 库存表"));
+    QVERIFY(!stock.eof());
+    QCOMPARE(stock.field(QStringLiteral("入库数量")).toInt32(), 10);
+    QCOMPARE(stock.field(QStringLiteral("出库数量")).toInt32(), 4);
 }
 
 QTEST_MAIN(TestViewGridCalls)

@@ -1,5 +1,6 @@
 #include "tests/stock/views/viewsfixture.h"
 
+#include "platform/locale.h"
 #include "stock/database/stockdatabase.h"
 #include "stock/database/warehouseconnection.h"
 #include "stock/views/filterbuilder.h"
@@ -68,15 +69,15 @@ ViewsFixture::ViewsFixture()
 qint64 ViewsFixture::insertLine(const MovementInput& line)
 {
     const auto money = [](double v) { return Variant::currency(std::llround(v * 10000.0)); };
-    const auto date = QDateTime::fromString(line.date, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!date.isValid())
+    const std::optional<QDateTime> date = platform::parseDateText(line.date);
+    if (!date)
         qFatal("bad date %s", qPrintable(line.date));
     stock::warehouse().execute(
         QStringLiteral("insert into 入出库表(编号,名称,单位,单价,入库数量,出库数量,入库金额,出库金额,金额,日期,备注,货商) "
                        "values(?,?,?,?,?,?,?,?,?,?,?,?)"),
         {line.number, line.name, line.unit, money(line.price), float(line.quantityIn), float(line.quantityOut),
          money(line.quantityOut == 0 ? line.amount : 0), money(line.quantityOut == 0 ? 0 : -line.amount),
-         money(line.amount), Variant::fromDateTime(date), line.remark, line.merchant});
+         money(line.amount), Variant::fromDateTime(*date), line.remark, line.merchant});
     stock::Cursor last = stock::warehouse().query(QStringLiteral("select max(ID) as ID from 入出库表"));
     return last.field(QStringLiteral("ID")).toInt32();
 }

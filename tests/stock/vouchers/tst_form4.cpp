@@ -38,7 +38,8 @@ struct Outbound {
         fx.outbound(QStringLiteral("面粉"), QStringLiteral("袋"), 10, 20);
         for (const QString& item : {QStringLiteral("豆"), QStringLiteral("芝麻")}) {
             fx.inbound(item, QStringLiteral("袋"), 10, 2);
-            fx.db().execute(QStringLiteral("insert into 入出库表(名称,单位,单价,入库数量,出库数量) values(?,'袋',9,100,NULL)"),
+            fx.db().execute(QStringLiteral("insert into 入出库表(名称,单位,单价,入库数量,出库数量,日期) "
+                                           "values(?,'袋',9,100,NULL,'2024-03-01 00:00:00')"),
                             {item});
         }
         fx.outbound(QStringLiteral("芝麻"), QStringLiteral("袋"), 105, 210);

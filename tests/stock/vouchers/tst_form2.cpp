@@ -86,6 +86,8 @@ private slots:
     void savedNumbersAndEnterOnSave();
     void rejectedData_data();
     void rejectedData();
+    void datesWithShortYears_data();
+    void datesWithShortYears();
     void closingWithoutSaving_data();
     void closingWithoutSaving();
     void failedWriteKeepsTheVoucher();
@@ -579,6 +581,42 @@ void TestForm2::rejectedData()
     QVERIFY(!stock::InboundSaved);
     QCOMPARE(v.texts(), before);
     QCOMPARE(v.fx.count(QStringLiteral("入出库表")), 0);
+}
+
+void TestForm2::datesWithShortYears_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored"); // empty: refused
+    QTest::newRow("26/1/31") << "26/1/31" << "2026-01-31 00:00:00";
+    QTest::newRow("99/12/31") << "99/12/31" << "1999-12-31 00:00:00";
+    QTest::newRow("1/1/1") << "1/1/1" << "2001-01-01 00:00:00";
+    QTest::newRow("30-6-1 8:05") << "30-6-1 8:05" << "1930-06-01 08:05:00";
+    QTest::newRow("026/1/1") << "026/1/1" << "";
+    QTest::newRow("0000/1/1") << "0000/1/1" << "";
+}
+
+// Years of one or two digits are read as the platform's date conversion reads them; a year of
+// three digits is no date.
+void TestForm2::datesWithShortYears()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    Inbound v;
+    v.set(QStringLiteral("大米"), QStringLiteral("袋"), QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("5"));
+    v.form.Text7->setText(typed);
+    v.clickSave();
+    if (stored.isEmpty()) {
+        QCOMPARE(v.fx.responder.messages.size(), 1);
+        QCOMPARE(v.fx.responder.messages[0].text, QStringLiteral("日期格式不正确!"));
+        QCOMPARE(focusName(), QStringLiteral("Text7"));
+        QCOMPARE(v.fx.count(QStringLiteral("入出库表")), 0);
+        return;
+    }
+    QVERIFY(stock::InboundSaved);
+    QCOMPARE(v.fx.responder.messages.size(), 0);
+    QCOMPARE(v.fx.texts(QStringLiteral("入出库表"), QStringLiteral("日期")).size(), 1);
+    stock::Cursor c = v.fx.db().query(QStringLiteral("select 日期 || '' as 文本 from 入出库表"));
+    QCOMPARE(c.field(QStringLiteral("文本")).toText(), stored);
 }
 
 void TestForm2::closingWithoutSaving_data()

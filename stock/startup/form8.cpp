@@ -1,6 +1,7 @@
 #include "stock/startup/form8.h"
 
 #include "platform/dialogs.h"
+#include "stock/database/warehouseconnection.h"
 #include "stock/startup/formgeometry.h"
 #include "stock/startup/passwordbox.h"
 #include "stock/startup/passworddigest.h"
@@ -65,9 +66,19 @@ void Form8::Command1_Click()
         platform::showMessage(this, QStringLiteral("两次新密码不一样！"), title);
         return;
     }
+    // The new digest is stored before the dialog closes, so that a failed update leaves it open
+    // with everything typed.
+    const QString digest = PasswordDigest(Text2->text());
+    try {
+        // No where clause: the table holds the one account.
+        warehouse().execute(QStringLiteral("update  账号 set 密码=?"), {platform::Variant(digest)});
+    } catch (const DatabaseError& e) {
+        showDatabaseError(this, e);
+        return;
+    }
     ProgramState& state = programState();
     state.passwordChanged = true;
-    state.passwordBuffer = PasswordDigest(Text2->text());
+    state.passwordBuffer = digest;
     accept();
 }
 

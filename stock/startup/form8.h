@@ -9,8 +9,9 @@ class QPushButton;
 namespace stock {
 
 // The password-change dialog "修改密码". On load it takes the stored digest from
-// PasswordBuffer; 确定 checks the old password and the repeated new one, then leaves the new
-// digest in PasswordBuffer and sets PasswordChanged. 取消 (or Esc) changes nothing.
+// PasswordBuffer; 确定 checks the old password and the repeated new one, stores the new digest
+// in 账号 of the open warehouse, then leaves it in PasswordBuffer and sets PasswordChanged.
+// When the update fails the dialog stays open as it was. 取消 (or Esc) changes nothing.
 class Form8 : public QDialog {
     Q_OBJECT
 public:

@@ -19,18 +19,9 @@ void changePassword(QWidget* owner)
         return;
     }
     state.passwordChanged = false;
-    {
-        Form8 dialog(owner);
-        dialog.exec();
-    }
-    if (!state.passwordChanged)
-        return;
-    try {
-        // No where clause: the table holds the one account.
-        warehouse().execute(QStringLiteral("update  账号 set 密码=?"), {platform::Variant(state.passwordBuffer)});
-    } catch (const DatabaseError& e) {
-        showDatabaseError(owner, e);
-    }
+    // 确定 stores the new digest itself before the dialog closes.
+    Form8 dialog(owner);
+    dialog.exec();
 }
 
 } // namespace stock

@@ -24,6 +24,9 @@ void TestCodepageLocale::ansiBytes_data()
     QTest::newRow("ascii") << "abc" << QByteArray("abc");
     QTest::newRow("chinese two bytes each") << QString::fromUtf8("国库") << QByteArray("\xB9\xFA\xBF\xE2");
     QTest::newRow("unrepresentable becomes ?") << QString::fromUtf8("a😀b") << QByteArray("a?b");
+    QTest::newRow("U+FEFF at the start") << QStringLiteral("\uFEFFpw") << QByteArray("?pw");
+    QTest::newRow("U+FEFF after an unrepresentable character") << QStringLiteral("😀\uFEFFw") << QByteArray("??w");
+    QTest::newRow("U+FEFF alone, twice") << QStringLiteral("\uFEFF\uFEFF") << QByteArray("??");
     QTest::newRow("empty") << "" << QByteArray();
 }
 

@@ -71,6 +71,7 @@ private slots:
     void cancelChangesNothing_data();
     void cancelChangesNothing();
     void accountWithoutRowIsReported();
+    void failedUpdateKeepsTheDialog();
 };
 
 void TestPasswordChange::dialogLayout()
@@ -152,6 +153,7 @@ void TestPasswordChange::newPasswordsSignIn_data()
     QTest::newRow("quotes, percent and unicode") << QStringLiteral("it's 100% \"密码\"😀");
     QTest::newRow("56 bytes") << QString(56, u'k');
     QTest::newRow("64 bytes of chinese") << QString(32, u'库');
+    QTest::newRow("leading U+FEFF") << QStringLiteral("\uFEFFpw");
 }
 
 void TestPasswordChange::newPasswordsSignIn()
@@ -209,6 +211,36 @@ void TestPasswordChange::accountWithoutRowIsReported()
     QCOMPARE(fx.responder.messages[0].title, QStringLiteral("错误提示"));
     QVERIFY2(fx.responder.messages[0].text.contains(fx.path(QStringLiteral("ck0.mdb"))),
              qPrintable(fx.responder.messages[0].text));
+}
+
+void TestPasswordChange::failedUpdateKeepsTheDialog()
+{
+    WarehouseFixture fx;
+    openWarehouse(0);
+    const QString before = storedDigest();
+    stock::warehouse().execute(QStringLiteral("create trigger locked before update on 账号 "
+                                              "begin select raise(abort, '账号被锁定'); end"));
+    QStringList typed;
+    bool openAfterFailure = false;
+    whenModalShown([&](QWidget* dialog) {
+        const Entry entry{WarehouseFixture::defaultPassword(), QStringLiteral("新密码"), QStringLiteral("新密码")};
+        fillAndConfirm(dialog, entry);
+        openAfterFailure = dialog->isVisible();
+        for (const char* name : {"Text1", "Text2", "Text3"})
+            typed.append(dialog->findChild<QLineEdit*>(QLatin1String(name))->text());
+        // Once the account can be written, the same 确定 stores the change.
+        stock::warehouse().execute(QStringLiteral("drop trigger locked"));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    });
+    stock::changePassword(nullptr);
+    QVERIFY(openAfterFailure);
+    QCOMPARE(typed, (QStringList{WarehouseFixture::defaultPassword(), QStringLiteral("新密码"), QStringLiteral("新密码")}));
+    QCOMPARE(fx.responder.messages.size(), 1);
+    QCOMPARE(fx.responder.messages[0].title, QStringLiteral("错误提示"));
+    QVERIFY2(fx.responder.messages[0].text.contains(QStringLiteral("账号被锁定")), qPrintable(fx.responder.messages[0].text));
+    QVERIFY(storedDigest() != before);
+    QCOMPARE(storedDigest(), stock::PasswordDigest(QStringLiteral("新密码")));
+    QVERIFY(stock::programState().passwordChanged);
 }
 
 QTEST_MAIN(TestPasswordChange)

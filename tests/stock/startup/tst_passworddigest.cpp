@@ -210,6 +210,9 @@ void TestPasswordDigest::codePageBytes_data()
     QTest::newRow("mixed") << QStringLiteral("密码abc") << plainMd5(QByteArray("\xC3\xDC\xC2\xEB" "abc"));
     // A character the code page lacks becomes '?'.
     QTest::newRow("unrepresentable") << QStringLiteral("a😀") << plainMd5(QByteArray("a?"));
+    // U+FEFF at the start is such a character too, not a byte-order mark to drop: the password
+    // differs from the one without it.
+    QTest::newRow("leading U+FEFF") << QStringLiteral("\uFEFFpw") << plainMd5(QByteArray("?pw"));
     // 28 Chinese characters are 56 bytes: prepared without the marker.
     QTest::newRow("56 bytes of chinese") << QString(28, u'中')
                                          << referenceDigest(QByteArray("\xD6\xD0").repeated(28) + littleEndian64(448));

@@ -77,9 +77,17 @@ CatalogueAddition addCatalogueName(StockDatabase& database, const QString& name,
         }
         if (last.isNull())
             throw DatabaseError(QStringLiteral("编号表中的编号为空，无法给新名称编号。"));
-        if (last.toInt32() >= kLastNumber)
+        // The counter holds the last number handed out: 0 before the first, at most 32767.
+        std::int32_t given = -1;
+        try {
+            given = last.toInt32();
+        } catch (const platform::AutomationError&) {
+        }
+        if (given < 0 || given > kLastNumber)
+            throw DatabaseError(QStringLiteral("编号表中的编号“%1”无效，无法给新名称编号。").arg(last.toText()));
+        if (given == kLastNumber)
             return CatalogueAddition::NumbersExhausted;
-        number = last.toInt32() + 1;
+        number = given + 1;
         database.execute(QStringLiteral("update  编号 set 编号=?"), {Variant(number)});
     }
     database.execute(QStringLiteral("insert into 名称表(编号,名称,编码) values(?,?,?)"),

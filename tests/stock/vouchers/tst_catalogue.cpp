@@ -313,6 +313,8 @@ void TestCatalogue::catalogueFaults_data()
     QTest::addColumn<QString>("name");
     QTest::newRow("no counter row") << "delete from 编号" << "乙";
     QTest::newRow("empty counter") << "update 编号 set 编号=NULL" << "乙";
+    QTest::newRow("negative counter") << "update 编号 set 编号=-5" << "乙";
+    QTest::newRow("counter beyond the last number") << "update 编号 set 编号=40000" << "乙";
     QTest::newRow("catalogued number not a number") << "insert into 名称表(编号,名称,编码) values('x1','甲','a')" << "甲";
     QTest::newRow("the new row refused")
         << "create trigger refuse before insert on 名称表 begin select raise(abort, 'refused'); end" << "乙";

@@ -1,5 +1,7 @@
 #include "controls/grid/tabulon.h"
 
+#include "controls/datetime/timetext.h"
+#include "controls/grid/tabuloneditkind.h"
 #include "platform/automationerror.h"
 
 #include <QScrollBar>
@@ -64,8 +66,11 @@ Tabulon::Tabulon(QWidget* parent) : QWidget(parent)
 
 Tabulon::~Tabulon()
 {
-    // The editors go after this body; the focus leaving them then is no commit.
+    // The editors go after this body; the focus leaving them then is no commit, and the
+    // date editor reports to no host.
     disconnect(focusConnection_);
+    timeText1_->Advise(nullptr);
+    timeText1_->SetSite(nullptr);
 }
 
 void Tabulon::requireCell(std::int64_t y, std::int64_t x) const

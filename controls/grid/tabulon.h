@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QCheckBox;
@@ -26,6 +27,8 @@ class QPushButton;
 class QScrollBar;
 
 namespace tabulon {
+
+class TimeText;
 
 // Left, top, right, bottom in client pixels; right and bottom are the next cell's left
 // and top.
@@ -208,14 +211,13 @@ public:
     QComboBox* combo2() const { return combo2_; }
     QPushButton* command1() const { return command1_; }
     QCheckBox* check1() const { return check1_; }
+    TimeText* timeText1() const { return timeText1_; }
     bool editorOpen() const { return editorOpen_; }
     std::int32_t editorKind() const { return editorKind_; }
     std::int32_t editRow() const { return editRow_; }
     std::int32_t editCol() const { return editCol_; }
     bool popupBusy() const { return popupBusy_; }
 
-    // Height of the date editor, the floor of the row height when settings are loaded.
-    static constexpr int kDateEditorHeight = 22;
     // Width of the check column.
     static constexpr int kCheckColumnWidth = 26;
 
@@ -293,6 +295,8 @@ private:
     struct EditorKind;
     struct EditorPlace;
     struct EditorResult;
+    // The date editor's site and event sink.
+    class DateEditorHost;
     enum class CommitWay { Key, Mouse, Leaving };
     static const EditorKind* editorKindOf(std::int32_t type);
     void createEditors();
@@ -326,12 +330,15 @@ private:
                     const platform::Variant& p4);
     bool openCheck(const platform::Variant& p1, const platform::Variant& p2, const platform::Variant& p3,
                    const platform::Variant& p4);
+    bool openDate(const platform::Variant& p1, const platform::Variant& p2, const platform::Variant& p3,
+                  const platform::Variant& p4);
     // What a commit of each kind stores and reports.
     EditorResult text1Result() const;
     EditorResult text2Result() const;
     EditorResult listResult() const;
     EditorResult listTextResult() const;
     EditorResult checkResult() const;
+    EditorResult dateResult() const;
     // The numeric editor's commit test: shows its message and stops the commit.
     bool numberIsValid(CommitWay way);
 
@@ -348,6 +355,8 @@ private:
     // stored choice.
     void listPicked(bool textList);
     void clickButton();
+    // The date editor's events: its keys and its calendar opening and closing.
+    void dateEditorEvent(platform::DispId eventId, std::vector<platform::Variant>& args);
 
     // Properties.
     std::int32_t tableMaxWidth_ = 320;
@@ -443,6 +452,8 @@ private:
     QComboBox* combo2_ = nullptr;
     QPushButton* command1_ = nullptr;
     QCheckBox* check1_ = nullptr;
+    TimeText* timeText1_ = nullptr;
+    std::unique_ptr<DateEditorHost> dateEditorHost_;
     QMetaObject::Connection focusConnection_;
 };
 

@@ -2,10 +2,12 @@
 // commit, cancel and the placing of an open editor over its cell.
 #include "controls/grid/tabuloneditkind.h"
 
+#include "controls/datetime/timetext.h"
 #include "platform/dialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QIcon>
 #include <QLineEdit>
 #include <QPainter>
@@ -29,6 +31,7 @@ namespace tabulon {
 namespace {
 
 constexpr int kCheckBoxSize = GDIPlusClass::kCheckBoxSize;
+constexpr char kDefaultDatePattern[] = "yyyy-MM-dd";
 // Formatting a number with more decimals than a double holds only adds zeros.
 constexpr int kMostDecimalsShown = 99;
 
@@ -135,15 +138,15 @@ const Tabulon::EditorKind* Tabulon::editorKindOf(std::int32_t type)
     const auto combo2 = [](const Tabulon& g) -> QWidget* { return g.combo2_; };
     const auto command1 = [](const Tabulon& g) -> QWidget* { return g.command1_; };
     const auto check1 = [](const Tabulon& g) -> QWidget* { return g.check1_; };
+    const auto timeText1 = [](const Tabulon& g) -> QWidget* { return g.timeText1_; };
 
     // A text box covers the cell inside its light top and left edges.
     const auto textBox = [](const Tabulon&, const TabulonRect& r, const QWidget*) {
         return EditorPlace{r.left + 1, r.top + 1, r.right - r.left - 1, r.bottom - r.top - 1};
     };
-    // A list keeps its own height, roughly centred on the cell.
-    const auto list = [](const Tabulon&, const TabulonRect& r, const QWidget* combo) {
-        return EditorPlace{r.left, r.top + centringOffset(r.bottom - r.top) - 1, r.right - r.left,
-                           combo->sizeHint().height()};
+    // A list or the date field keeps its own height, roughly centred on the cell.
+    const auto dropDown = [](const Tabulon&, const TabulonRect& r, const QWidget* control) {
+        return EditorPlace{r.left, r.top + centringOffset(r.bottom - r.top) - 1, r.right - r.left, control->height()};
     };
     // The button, one row high and wide, stands right of its text box.
     const auto buttonText = [](const Tabulon& g, const TabulonRect& r, const QWidget*) {
@@ -164,10 +167,13 @@ const Tabulon::EditorKind* Tabulon::editorKindOf(std::int32_t type)
          nullptr, isShiftEnter, nullptr, nullptr},
         {NumericType, 3, false, &Tabulon::openNumeric, {Part{text1, textBox}}, 1, true, &Tabulon::text1Result,
          &Tabulon::numberIsValid, isEnter, &Tabulon::numericKeyDown, &Tabulon::numericCharacter},
-        {ComboType, 0, true, &Tabulon::openList, {Part{combo1, list}}, 1, false, &Tabulon::listResult, nullptr,
+        {ComboType, 0, true, &Tabulon::openList, {Part{combo1, dropDown}}, 1, false, &Tabulon::listResult, nullptr,
          isEnter, nullptr, nullptr},
-        {ComboTextType, 0, true, &Tabulon::openListText, {Part{combo2, list}}, 1, false, &Tabulon::listTextResult,
+        {ComboTextType, 0, true, &Tabulon::openListText, {Part{combo2, dropDown}}, 1, false, &Tabulon::listTextResult,
          nullptr, isEnter, nullptr, nullptr},
+        // The date field reports its keys as events (dateEditorEvent).
+        {DateTimeType, 1, false, &Tabulon::openDate, {Part{timeText1, dropDown}}, 1, true, &Tabulon::dateResult,
+         nullptr, nullptr, nullptr, nullptr},
         {TextButton, 1, false, &Tabulon::openButton, {Part{text1, buttonText}, Part{command1, button}}, 2, true,
          &Tabulon::text1Result, nullptr, isEnter, nullptr, nullptr},
         {CheckType, 0, false, &Tabulon::openCheck, {Part{check1, checkBox}}, 1, true, &Tabulon::checkResult, nullptr,
@@ -200,6 +206,8 @@ void Tabulon::createEditors()
     combo2_->setEditable(true);
     combo2_->setInsertPolicy(QComboBox::NoInsert);
     combo2_->setCompleter(nullptr);
+    for (QComboBox* combo : {combo1_, combo2_})
+        combo->resize(combo->width(), combo->sizeHint().height());
     command1_ = new QPushButton(this);
     command1_->setObjectName(QStringLiteral("Command1"));
     command1_->setIcon(ellipsisPicture());
@@ -209,6 +217,13 @@ void Tabulon::createEditors()
     QPalette palette = check1_->palette();
     palette.setColor(QPalette::Window, platform::toQColor(0x80000005));
     check1_->setPalette(palette);
+
+    dateEditorHost_ = std::make_unique<DateEditorHost>(*this);
+    timeText1_ = new TimeText(this);
+    timeText1_->setObjectName(QStringLiteral("TimeText1"));
+    timeText1_->SetSite(dateEditorHost_.get());
+    timeText1_->Advise(dateEditorHost_.get());
+    timeText1_->hide();
 
     for (QWidget* control : {static_cast<QWidget*>(text1_), static_cast<QWidget*>(text2_),
                              static_cast<QWidget*>(combo1_), static_cast<QWidget*>(combo2_),
@@ -389,6 +404,16 @@ bool Tabulon::openCheck(const Variant& p1, const Variant&, const Variant&, const
     return true;
 }
 
+bool Tabulon::openDate(const Variant& p1, const Variant& p2, const Variant&, const Variant&)
+{
+    // The pattern first: the value is then written with this column's pattern, not cut
+    // down to the last one's.
+    const QString pattern = editorText(p2);
+    timeText1_->setTimeFormat(pattern.isEmpty() ? QString::fromLatin1(kDefaultDatePattern) : pattern);
+    timeText1_->setValue(editorText(p1.isDate() ? p1 : Variant::fromDateTime(QDateTime::currentDateTime())));
+    return true;
+}
+
 // --- Results ---
 
 Tabulon::EditorResult Tabulon::text1Result() const
@@ -426,6 +451,11 @@ Tabulon::EditorResult Tabulon::checkResult() const
     case Qt::PartiallyChecked: value = 2; break;
     }
     return {Variant(value), QString::number(value)};
+}
+
+Tabulon::EditorResult Tabulon::dateResult() const
+{
+    return {Variant(timeText1_->Value()), timeText1_->Value()};
 }
 
 // --- Commit and cancel ---

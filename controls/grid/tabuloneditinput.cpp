@@ -3,6 +3,10 @@
 // list picks and the button of the text-and-button editor.
 #include "controls/grid/tabuloneditkind.h"
 
+#include "controls/datetime/timetext.h"
+#include "controls/datetime/timetextids.h"
+#include "platform/keycodes.h"
+
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -87,7 +91,7 @@ bool Tabulon::editorKey(const EditorKind& kind, const QKeyEvent& event)
     // The grid's own keys do nothing while an editor is open; the editor's come next.
     if (kind.keyDown && (this->*kind.keyDown)(event))
         return true;
-    if (kind.commitKey(event)) {
+    if (kind.commitKey && kind.commitKey(event)) {
         commitEditor(CommitWay::Key);
         return true;
     }
@@ -212,6 +216,43 @@ void Tabulon::clickButton()
         text1_->setFocus();
     }
     Refresh();
+}
+
+void Tabulon::dateEditorEvent(platform::DispId eventId, std::vector<Variant>& args)
+{
+    // The calendar closing always ends the busy time, even for an editor closed meanwhile.
+    if (eventId == timetext::eventid::SelectOver) {
+        popupBusy_ = false;
+        return;
+    }
+    if (!editorOpen_ || editorKind_ != DateTimeType)
+        return;
+    // The focus going to the calendar is not the focus leaving the grid.
+    if (eventId == timetext::eventid::SelectDate) {
+        popupBusy_ = true;
+        return;
+    }
+    if (eventId != timetext::eventid::KeyDown)
+        return;
+    std::int16_t code = 0;
+    try {
+        code = args[0].toInt16();
+    } catch (const AutomationError&) {
+        return;
+    }
+    if (code != platform::KeyEnter && code != platform::KeyEscape)
+        return;
+    // The key ends here: the field's box must not pass it on to the grid.
+    args[0] = Variant(std::int16_t{0});
+    interact([&] {
+        if (code == platform::KeyEscape) {
+            cancelEditor();
+            return;
+        }
+        // What is typed in the box is the date committed.
+        timeText1_->acceptEntry();
+        commitEditor(CommitWay::Key);
+    });
 }
 
 } // namespace tabulon

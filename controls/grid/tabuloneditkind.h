@@ -1,9 +1,11 @@
 #pragma once
 
-// The in-place editor kinds as data, shared by the opening and commit steps
-// (tabulonedit.cpp) and the handling of what the user does inside an editor
-// (tabuloneditinput.cpp).
+// The in-place editor kinds as data, and the date editor's host, shared by the opening
+// and commit steps (tabulonedit.cpp) and the handling of what the user does inside an
+// editor (tabuloneditinput.cpp).
 #include "controls/grid/tabulon.h"
+#include "platform/controlsite.h"
+#include "platform/eventsink.h"
 
 #include <array>
 
@@ -50,11 +52,30 @@ struct Tabulon::EditorKind {
     EditorResult (Tabulon::*result)() const;
     // The commit's test of the editor's content; null when there is none.
     bool (Tabulon::*validate)(CommitWay);
+    // Null when the control reports its keys as events of its own.
     bool (*commitKey)(const QKeyEvent&);
     // Key-downs the kind consumes before its control sees them, and the characters it
     // lets through; null when the control handles every key itself.
     bool (Tabulon::*keyDown)(const QKeyEvent&);
     bool (Tabulon::*character)(QChar) const;
+};
+
+// The grid is its date editor's site and event sink, as a form is for a control.
+class Tabulon::DateEditorHost final : public platform::ControlSite, public platform::EventSink {
+public:
+    explicit DateEditorHost(Tabulon& grid) : grid_(grid) {}
+
+    // The grid keeps none of the editor's settings.
+    void OnPropertyChanged(const QString&) override {}
+    bool AmbientUserMode() const override { return grid_.AmbientUserMode(); }
+    platform::Font AmbientFont() const override { return grid_.AmbientFont(); }
+    void Event(platform::DispId eventId, std::vector<platform::Variant>& args) override
+    {
+        grid_.dateEditorEvent(eventId, args);
+    }
+
+private:
+    Tabulon& grid_;
 };
 
 // A value as an editor shows it: Null and values without a text give an empty text.

@@ -1,5 +1,6 @@
 #include "controls/grid/tabulon.h"
 
+#include "controls/datetime/timetext.h"
 #include "platform/automationerror.h"
 #include "platform/propertybag.h"
 
@@ -194,8 +195,8 @@ void Tabulon::Load(platform::PropertyBag& bag)
 
     // 7. Rows at least as high as the date editor.
     measureRowHeight();
-    if (rowHeight_ < kDateEditorHeight)
-        rowHeight_ = kDateEditorHeight;
+    if (rowHeight_ < timeText1_->height())
+        rowHeight_ = timeText1_->height();
 
     // 8. The main surface's brush and pen.
     brushColor_ = platform::resolveOleColor(backColor_);

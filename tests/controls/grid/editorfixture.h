@@ -2,6 +2,8 @@
 
 #include "interactionfixture.h"
 
+#include "controls/datetime/timetext.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -86,7 +88,8 @@ inline QStringList shownEditors(const tabulon::Tabulon& grid)
     QStringList names;
     for (QWidget* control : {static_cast<QWidget*>(grid.text1()), static_cast<QWidget*>(grid.text2()),
                              static_cast<QWidget*>(grid.combo1()), static_cast<QWidget*>(grid.combo2()),
-                             static_cast<QWidget*>(grid.command1()), static_cast<QWidget*>(grid.check1())}) {
+                             static_cast<QWidget*>(grid.command1()), static_cast<QWidget*>(grid.check1()),
+                             static_cast<QWidget*>(grid.timeText1())}) {
         if (control->isVisible())
             names.append(control->objectName());
     }

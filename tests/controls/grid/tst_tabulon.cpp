@@ -1,5 +1,6 @@
 #include "tabulonfixture.h"
 
+#include "controls/datetime/timetext.h"
 #include "platform/locale.h"
 
 #include <QTest>
@@ -586,7 +587,9 @@ void TabulonTest::fontSetsSurfaceAndRowHeight()
 {
     RecordingHost host;
     auto grid = loadedGrid(host);
-    QCOMPARE(grid->rowHeight(), Tabulon::kDateEditorHeight);
+    // Loading raises the row height to the date editor's 22 pixels.
+    QCOMPARE(grid->timeText1()->height(), 22);
+    QCOMPARE(grid->rowHeight(), 22);
     const platform::Font large{QStringLiteral("宋体"), 30.0};
     grid->setFont(large);
     QCOMPARE(grid->Font(), large);
@@ -596,7 +599,7 @@ void TabulonTest::fontSetsSurfaceAndRowHeight()
     QVERIFY(grid->rowHeight() >= 39 + 6);
     // The floor of 22 belongs to loading only.
     grid->setFont(platform::Font{QStringLiteral("宋体"), 5.0});
-    QVERIFY(grid->rowHeight() < Tabulon::kDateEditorHeight);
+    QVERIFY(grid->rowHeight() < 22);
     QCOMPARE(grid->rowHeight(), grid->mainSurface().GetTextHeight(QStringLiteral("国"), false) + 6);
 }
 

@@ -3,6 +3,8 @@
 // and ComboClick, the button's host event, and hosts that clear the grid inside events.
 #include "editorfixture.h"
 
+#include "controls/datetime/timetext.h"
+#include "controls/picturebutton/picturebutton.h"
 #include "platform/locale.h"
 #include "tests/support/scriptedresponder.h"
 
@@ -97,6 +99,9 @@ private slots:
     void enterStoresTheResult_data();
     void enterStoresTheResult();
     void tickedCheckPaintsTicked();
+    void dateEditorCommitsItsBox_data();
+    void dateEditorCommitsItsBox();
+    void dateCalendarKeepsTheEditorOpen();
     void threeWaysToCommit_data();
     void threeWaysToCommit();
     void editFalseStoresNothing();
@@ -197,6 +202,70 @@ void TabulonEditingTest::tickedCheckPaintsTicked()
     QCOMPARE(ticked, reference.image().convertToFormat(ticked.format()));
 }
 
+void TabulonEditingTest::dateEditorCommitsItsBox_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("a typed date") << "2025-12-31" << "2025-12-31";
+    QTest::newRow("written otherwise") << "2025/1/2" << "2025-01-02";
+    // Text that is no date gives way to the field's value.
+    QTest::newRow("no date") << "tomorrow" << "2024-03-05";
+}
+
+void TabulonEditingTest::dateEditorCommitsItsBox()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    RecordingHost host;
+    auto grid = editableGrid(host, tabulon::DateTimeType, Variant("yyyy-MM-dd"));
+    grid->SetValue(3, kEditCol, Variant("2024/3/5"));
+    openEditor(host, *grid, 3);
+    QCOMPARE(grid->timeText1()->box()->selectedText(), "2024-03-05");
+    typeText(typed);
+    pressKey(Qt::Key_Return);
+    QCOMPARE(eventLog(host), QStringList{QStringLiteral("EditOver(3,2,%1)").arg(stored)});
+    QCOMPARE(grid->GetValue(3, kEditCol).toText(), stored);
+    QVERIFY(!grid->editorOpen());
+    QCOMPARE(shownEditors(*grid), QStringList{});
+    // The key ended with the editor: the grid did not take it as its own Enter.
+    QCOMPARE(focused(), grid.get());
+    QCOMPARE(cells(*grid), "current 3,2 select 3,2");
+    QCOMPARE(host.events.size(), std::size_t{1});
+}
+
+void TabulonEditingTest::dateCalendarKeepsTheEditorOpen()
+{
+    RecordingHost host;
+    auto form = gridOnForm(host, tabulon::DateTimeType, Variant("yyyy-MM-dd"));
+    Tabulon& grid = *form->grid;
+    grid.SetValue(3, kEditCol, Variant("2024/3/5"));
+    openEditor(host, grid, 3);
+
+    bool busyWhileOpen = false;
+    bool focusLeftTheForm = false;
+    whenModalShown([&](QWidget* calendar) {
+        busyWhileOpen = grid.popupBusy();
+        calendar->activateWindow();
+        const bool active = QTest::qWaitFor([&] { return QApplication::activeWindow() == calendar; });
+        focusLeftTheForm = active && !form->window.isAncestorOf(QApplication::focusWidget());
+        calendar->close();
+    });
+    QWidget* button = grid.timeText1()->dropDownButton()->pictureBox();
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    QVERIFY(busyWhileOpen);
+    QVERIFY(focusLeftTheForm);
+    QVERIFY(!grid.popupBusy());
+    QVERIFY(grid.editorOpen());
+    QVERIFY(host.events.empty());
+
+    // Back in the form, the keys go to the editor again.
+    form->window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form->window));
+    QVERIFY(grid.timeText1()->isAncestorOf(focused()));
+    pressKey(Qt::Key_Return);
+    QCOMPARE(eventLog(host), QStringList{"EditOver(3,2,2024-03-05)"});
+}
+
 void TabulonEditingTest::threeWaysToCommit_data()
 {
     QTest::addColumn<QString>("way");
@@ -284,6 +353,7 @@ void TabulonEditingTest::escapeCancels_data()
     QTest::newRow("list") << int(tabulon::ComboType) << "{Escape}";
     QTest::newRow("combo text") << int(tabulon::ComboTextType) << "new{Escape}";
     QTest::newRow("check") << int(tabulon::CheckType) << "{Space}{Escape}";
+    QTest::newRow("date") << int(tabulon::DateTimeType) << "2025{Escape}";
 }
 
 void TabulonEditingTest::escapeCancels()

@@ -3,6 +3,7 @@
 // cell when the grid scrolls, and what may be typed into them.
 #include "editorfixture.h"
 
+#include "controls/datetime/timetext.h"
 #include "platform/locale.h"
 
 #include <QClipboard>
@@ -49,6 +50,8 @@ private slots:
     void textEditorsOpenOnTheCell();
     void checkEditorOpens_data();
     void checkEditorOpens();
+    void dateEditorOpens_data();
+    void dateEditorOpens();
     void listEditorsOpen_data();
     void listEditorsOpen();
     void editorsStandOverTheirCell_data();
@@ -174,6 +177,48 @@ void TabulonEditorsTest::checkEditorOpens()
     QCOMPARE(grid->check1()->checkState(), ticked ? Qt::Checked : Qt::Unchecked);
 }
 
+void TabulonEditorsTest::dateEditorOpens_data()
+{
+    QTest::addColumn<Variant>("value");
+    QTest::addColumn<Variant>("pattern");
+    QTest::addColumn<QString>("shown"); // the field's Value and box
+
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    QTest::newRow("date and time") << Variant("2024/3/5 14:30:00") << Variant("yyyy-MM-dd HH:mm")
+                                   << "2024-03-05 14:30";
+    QTest::newRow("a date value") << Variant::fromDateTime(QDateTime(QDate(2024, 3, 5), QTime(14, 30)))
+                                  << Variant::null() << "2024-03-05";
+    QTest::newRow("dashes") << Variant("2024-3-5") << Variant("yyyy/MM/dd") << "2024/03/05";
+    QTest::newRow("no date") << Variant("abc") << Variant::null() << today;
+    QTest::newRow("empty cell") << Variant() << Variant("yyyy-MM-dd") << today;
+}
+
+void TabulonEditorsTest::dateEditorOpens()
+{
+    QFETCH(Variant, value);
+    QFETCH(Variant, pattern);
+    QFETCH(QString, shown);
+    RecordingHost host;
+    auto grid = editableGrid(host, tabulon::DateTimeType, pattern);
+    grid->SetValue(3, kEditCol, value, QStringLiteral("caption"));
+    // The field was last used with a pattern that keeps only the year: the value is still
+    // read whole.
+    grid->SetValue(4, kEditCol, Variant("2020/1/1"));
+    grid->SetStyle(kEditCol, 80, tabulon::Left_Alignment, tabulon::CollStyle, true, tabulon::DateTimeType,
+                   Variant("yyyy"));
+    openEditor(host, *grid, 4);
+    QCOMPARE(grid->timeText1()->Value(), "2020");
+    pressKey(Qt::Key_Escape);
+    grid->SetStyle(kEditCol, 80, tabulon::Left_Alignment, tabulon::CollStyle, true, tabulon::DateTimeType, pattern);
+
+    openEditor(host, *grid, 3);
+    QCOMPARE(shownEditors(*grid), QStringList{"TimeText1"});
+    QVERIFY(grid->timeText1()->isAncestorOf(focused()));
+    QCOMPARE(grid->timeText1()->Value(), shown);
+    QCOMPARE(grid->timeText1()->box()->text(), shown);
+    QVERIFY(host.events.empty());
+}
+
 void TabulonEditorsTest::listEditorsOpen_data()
 {
     QTest::addColumn<int>("kind");
@@ -248,6 +293,8 @@ void TabulonEditorsTest::editorsStandOverTheirCell_data()
     QTest::newRow("combo text") << int(tabulon::ComboTextType) << QList<QRect>{QRect(60, 47, 80, -1)};
     // Int(80 / 2 − 6.5) + 1 = 34, Int(22 / 2 − 6.5) + 1 = 5.
     QTest::newRow("check") << int(tabulon::CheckType) << QList<QRect>{QRect(94, 49, 13, 13)};
+    // Placed like a list, 22 pixels high.
+    QTest::newRow("date") << int(tabulon::DateTimeType) << QList<QRect>{QRect(60, 47, 80, 22)};
 }
 
 void TabulonEditorsTest::editorsStandOverTheirCell()
@@ -281,6 +328,7 @@ void TabulonEditorsTest::editorsFollowVerticalScrolling_data()
     QTest::newRow("list") << int(tabulon::ComboType) << false;
     QTest::newRow("combo text") << int(tabulon::ComboTextType) << false;
     QTest::newRow("check") << int(tabulon::CheckType) << true;
+    QTest::newRow("date") << int(tabulon::DateTimeType) << true;
 }
 
 void TabulonEditorsTest::editorsFollowVerticalScrolling()
@@ -339,6 +387,8 @@ void TabulonEditorsTest::editorsFollowHorizontalScrolling_data()
     // The text box is gone (left + W − rowHeight ≤ 0) while the button still shows.
     QTest::newRow("button, only the button") << int(tabulon::TextButton) << 360 << QStringList{"Command1"} << -2;
     QTest::newRow("button, edge") << int(tabulon::TextButton) << 380 << QStringList{} << 0;
+    QTest::newRow("date, partly left") << int(tabulon::DateTimeType) << 379 << QStringList{"TimeText1"} << -79;
+    QTest::newRow("date, only its edge") << int(tabulon::DateTimeType) << 380 << QStringList{} << 0;
     QTest::newRow("check, whole") << int(tabulon::CheckType) << 0 << QStringList{"Check1"} << 334;
     QTest::newRow("check, its last pixel") << int(tabulon::CheckType) << 346 << QStringList{"Check1"} << -12;
     QTest::newRow("check, gone") << int(tabulon::CheckType) << 347 << QStringList{} << 0;

@@ -1,5 +1,6 @@
 #include "tabulonfixture.h"
 
+#include "controls/datetime/timetext.h"
 #include "platform/locale.h"
 
 #include <QGuiApplication>
@@ -197,7 +198,7 @@ void TabulonSettingsTest::roundTripThroughTheStore()
     QCOMPARE(copy->mainSurface().ForeColor(), 0x00405060u);
     QCOMPARE(copy->workSurface().BackColor(), 0x00102030u);
     QCOMPARE(copy->mainSurface().Font(), font);
-    QVERIFY(copy->rowHeight() >= Tabulon::kDateEditorHeight);
+    QVERIFY(copy->rowHeight() >= copy->timeText1()->height());
 }
 
 void TabulonSettingsTest::programStoreGivesDefaultsAndATable()

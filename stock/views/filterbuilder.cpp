@@ -5,12 +5,16 @@
 #include "stock/startup/formgeometry.h"
 #include "stock/views/viewstate.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <algorithm>
 #include <span>
 
 namespace stock {
@@ -89,6 +93,47 @@ void fillBox(QComboBox* box, const QStringList& entries)
     box->clear();
     box->addItems(entries);
     box->setCurrentIndex(0);
+}
+
+// Where a closed box writes its entry: its style's edit field less the label's margin of a
+// pixel on either side.
+QSize entryRoom(const QComboBox* box)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = false;
+    option.frame = true;
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    return {field.width() - 2, field.height()};
+}
+
+// The ink of `text` reaches past its advance when a stroke overhangs.
+int textWidth(const QFontMetrics& metrics, const QString& text)
+{
+    return std::max(metrics.horizontalAdvance(text), metrics.tightBoundingRect(text).right() + 1);
+}
+
+// The boxes keep their places, which are too narrow for some of their entries in the dialog's
+// font ("并且" loses the right end of the bottom stroke of 且 and reads "并目"): a closed box
+// writes its entries in the largest font in which each fits whole, its drop-down list keeps
+// the dialog's font.
+void fitEntries(QComboBox* box, const QStringList& entries)
+{
+    constexpr int kSmallestPixels = 8;
+    const QFont listFont = box->font();
+    const QSize room = entryRoom(box);
+    QFont font = listFont;
+    for (int pixels = QFontInfo(listFont).pixelSize(); pixels >= kSmallestPixels; --pixels) {
+        font.setPixelSize(pixels);
+        const QFontMetrics metrics(font);
+        const bool fits = metrics.height() <= room.height() &&
+                          std::all_of(entries.begin(), entries.end(),
+                                      [&](const QString& entry) { return textWidth(metrics, entry) <= room.width(); });
+        if (fits)
+            break;
+    }
+    box->setFont(font);
+    box->view()->setFont(listFont);
 }
 
 QPointer<Form5> keptBuilder;
@@ -198,6 +243,13 @@ void Form5::makeRow(int index)
     placeInTwips(row.field, 2040, kRow0Top + shift, 975, kComboHeight);
     row.op = new QComboBox(this);
     placeInTwips(row.op, 3120, kRow0Top + shift, 975, kComboHeight);
+    QStringList fields;
+    for (const FieldEntry& entry : fieldTable(view_))
+        fields.append(entry.displayName);
+    fitEntries(row.connector, {kOr, kAnd});
+    fitEntries(row.match, {kExact, kFuzzy});
+    fitEntries(row.field, fields);
+    fitEntries(row.op, operatorList());
     row.value = new QLineEdit(this);
     placeInTwips(row.value, 4200, kRow0Top + shift, 1935, 270);
     // Also when the program selects an entry, as a user's choice does.

@@ -9,8 +9,11 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 using namespace stock;
@@ -106,6 +109,26 @@ bool showBuilder(QWidget* owner, int view, std::function<void(Form5*)> steps)
     return runFilterBuilder(owner, view);
 }
 
+// The box of kind `box` ("Combo5", "Combo1", "Combo2", "Combo3") in row `row`.
+QComboBox* boxOf(Form5* form, const QString& box, int row)
+{
+    return box == QLatin1String("Combo5")   ? form->Combo5(row)
+           : box == QLatin1String("Combo1") ? form->Combo1(row)
+           : box == QLatin1String("Combo2") ? form->Combo2(row)
+                                            : form->Combo3(row);
+}
+
+// The bounding box of the dark pixels of `image` inside `area`: the strokes of black text.
+QRect inkIn(const QImage& image, const QRect& area)
+{
+    QRect ink;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 128)
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(RowInput)
@@ -135,6 +158,8 @@ private slots:
     void blankFieldResetsRow();
     void otherViewsFiltersUntouched();
     void cancelThenOtherViewRebuildsRows();
+    void entriesShownWhole_data();
+    void entriesShownWhole();
 };
 
 void TestFilterBuilder::init()
@@ -656,6 +681,58 @@ void TestFilterBuilder::cancelThenOtherViewRebuildsRows()
     QVERIFY(confirmed);
     QCOMPARE(FilterClause[kMonthlyView], QStringLiteral("WHERE 月>6"));
     QCOMPARE(FilterClause[kMovementsView], QStringLiteral("WHERE 单价>1"));
+}
+
+void TestFilterBuilder::entriesShownWhole_data()
+{
+    QTest::addColumn<int>("view");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("connector 并且") << int(kMovementsView) << "Combo5" << "并且";
+    QTest::newRow("connector 或者") << int(kMovementsView) << "Combo5" << "或者";
+    QTest::newRow("match 模糊") << int(kMovementsView) << "Combo1" << "模糊";
+    QTest::newRow("field 入库数量") << int(kMovementsView) << "Combo2" << "入库数量";
+    QTest::newRow("field 库存数量") << int(kStockView) << "Combo2" << "库存数量";
+    QTest::newRow("field 出库金额") << int(kMonthlyView) << "Combo2" << "出库金额";
+    QTest::newRow("operator >=") << int(kMovementsView) << "Combo3" << ">=";
+}
+
+// On a picture of the builder, a closed box shows its entry whole: the strokes inside the box
+// cover as much as the entry drawn on its own in the box's font.
+void TestFilterBuilder::entriesShownWhole()
+{
+    QFETCH(int, view);
+    QFETCH(QString, box);
+    QFETCH(QString, entry);
+    QWidget owner;
+    QRect shown, whole;
+    QString problem;
+    showBuilder(&owner, view, [&](Form5* form) {
+        // A second row shows the first row's connector; a text field offers 模糊, a number field
+        // every operator.
+        const QString field = box == QLatin1String("Combo2")   ? entry
+                              : box == QLatin1String("Combo1") ? QStringLiteral("名称")
+                                                               : QStringLiteral("金额");
+        problem = fill(form, {{field, "", "", "", ""}, {"", "", "", "", ""}});
+        QComboBox* combo = boxOf(form, box, 0);
+        if (!pick(combo, entry))
+            problem = QStringLiteral("no entry ") + entry;
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        const QRect room = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        shown = inkIn(form->grab().toImage(), room.translated(combo->pos()));
+        QImage alone(200, 80, QImage::Format_RGB32);
+        alone.fill(Qt::white);
+        QPainter painter(&alone);
+        painter.setFont(combo->font());
+        painter.setPen(Qt::black);
+        painter.drawText(40, 50, entry);
+        painter.end();
+        whole = inkIn(alone, alone.rect());
+    });
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QVERIFY(!whole.isEmpty());
+    QCOMPARE(shown.size(), whole.size());
 }
 
 QTEST_MAIN(TestFilterBuilder)

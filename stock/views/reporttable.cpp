@@ -74,9 +74,17 @@ ReportCell asStored(const Variant& v)
     return ReportCell::ofText(v.toText());
 }
 
+// A value that is no date (a number beyond the date range, or text, in a 日期 column another
+// program declared without a type) is written as it is stored.
 ReportCell dateOf(const Variant& v)
 {
-    return isAbsent(v) ? ReportCell::blank() : ReportCell::ofDate(v.toDateTime());
+    if (isAbsent(v))
+        return ReportCell::blank();
+    try {
+        return ReportCell::ofDate(v.toDateTime());
+    } catch (const platform::AutomationError&) {
+        return asStored(v);
+    }
 }
 
 // An empty column counts as 0 in the sums and the stock quantity.

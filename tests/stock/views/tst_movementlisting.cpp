@@ -283,6 +283,8 @@ void TestMovementListing::damagedLinesStillList()
              "('5','垫片','个',7,1,0,7,0,7,1e300,'',''),"
              "('6','垫片','个',1,0,1,0,3,-3,'2026-03-02 00:00:00','','')"})
         stock::warehouse().execute(QString::fromUtf8(statement));
+    // Opened again, so that its columns read as this table declares them: 日期 of no kind.
+    stock::setWarehouse(std::make_unique<stock::StockDatabase>(v.fx.path(QStringLiteral("ck0.mdb"))));
     const QString dump = QStringLiteral(
         "select group_concat(quote(ID)||quote(编号)||quote(名称)||quote(单位)||quote(单价)||quote(入库数量)||"
         "quote(出库数量)||quote(入库金额)||quote(出库金额)||quote(金额)||quote(日期)||quote(备注)||quote(货商), '|') "

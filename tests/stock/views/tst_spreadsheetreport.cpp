@@ -86,6 +86,18 @@ void fillMovements(StockDatabase& db)
                      Variant(0.0f), money(0), money(0), money(0), at(2008, 1, 2), Variant::null(), QStringLiteral("x")});
 }
 
+// 入出库表 as another program keeps it, 日期 declared without a type: dates that are no dates.
+void fillForeignDates(StockDatabase& db)
+{
+    db.execute(QStringLiteral("drop view 总库存表"));
+    db.execute(QStringLiteral("drop table 入出库表"));
+    db.execute(QStringLiteral("create table 入出库表 (ID integer primary key, 编号 TEXT, 名称 TEXT, 单位 TEXT, 单价 CURRENCY REAL, "
+                              "入库数量 SINGLE REAL, 出库数量 SINGLE REAL, 入库金额 CURRENCY REAL, 出库金额 CURRENCY REAL, "
+                              "金额 CURRENCY REAL, 日期, 备注 TEXT, 货商 TEXT)"));
+    db.execute(QStringLiteral("insert into 入出库表 values (1,'1','螺丝','个',1,1,0,1,0,1,1e300,'',''), "
+                              "(2,'2','螺丝','个',1,1,0,1,0,1,'明天','',''), (3,'3','螺丝','个',1,1,0,1,0,1,'2007-12-1','','')"));
+}
+
 void fillStock(StockDatabase& db)
 {
     addStock(db, QStringLiteral("螺丝"), QStringLiteral("个"), 100, 30, 150, 30, 120);
@@ -271,6 +283,15 @@ void TestSpreadsheetReport::writesTheView_data()
                {"s:00013", "s:垫片", "s:盒", "", "n:0.3", "n:0", "n:0", "d:2008-01-02", "s:x", ""},
            };
 
+    QTest::newRow("movements: dates that are no dates written as stored")
+        << Fill(fillForeignDates) << 1 << QString() << QStringLiteral("入出库单报表")
+        << QList<QStringList>{
+               movementHeaders,
+               {"s:1", "s:螺丝", "s:个", "n:1", "n:1", "n:0", "n:1", "n:1e300", "", ""},
+               {"s:2", "s:螺丝", "s:个", "n:1", "n:1", "n:0", "n:1", "s:明天", "", ""},
+               {"s:3", "s:螺丝", "s:个", "n:1", "n:1", "n:0", "n:1", "d:2007-12-01", "", ""},
+           };
+
     const QStringList stockHeaders{"s:名称", "s:单位", "s:库存数量", "s:入库金额", "s:出库金额", "s:金额"};
     QTest::newRow("stock: rows without stock skipped, totals below")
         << Fill(fillStock) << 2 << QString() << QStringLiteral("库存报表")
@@ -314,6 +335,10 @@ void TestSpreadsheetReport::writesTheView()
     QFETCH(QList<QStringList>, rows);
 
     fill(*db_);
+    // Opened again, so that the columns read as the tables the fill left declare them.
+    const QString file = db_->filePath();
+    db_.reset();
+    db_ = std::make_unique<StockDatabase>(file);
     stock::FilterClause[view] = filter;
     // The other views' filters are not used.
     for (int other = 1; other <= 3; ++other) {
@@ -394,6 +419,10 @@ void TestSpreadsheetReport::nothingToReport()
     QFETCH(int, view);
     QFETCH(QString, filter);
     fill(*db_);
+    // Opened again, so that the columns read as the tables the fill left declare them.
+    const QString file = db_->filePath();
+    db_.reset();
+    db_ = std::make_unique<StockDatabase>(file);
     stock::FilterClause[view] = filter;
     stock::ReportView = static_cast<std::int16_t>(view);
 
@@ -463,6 +492,10 @@ void TestSpreadsheetReport::failuresAreReportedAndLeaveNoFile()
     QFETCH(bool, folderTaken);
     QFETCH(QString, reason);
     fill(*db_);
+    // Opened again, so that the columns read as the tables the fill left declare them.
+    const QString file = db_->filePath();
+    db_.reset();
+    db_ = std::make_unique<StockDatabase>(file);
     stock::FilterClause[view] = filter;
     stock::ReportView = static_cast<std::int16_t>(view);
     const QString folder = stock::reportsFolder(*db_);

@@ -30,9 +30,10 @@ std::unique_ptr<StockDatabase> openWarehouse0()
     return std::make_unique<StockDatabase>(stock::warehousePath(0));
 }
 
+// A civil date and time, as the warehouse reads them back.
 QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
 {
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
 }
 
 const QString kInsertMovement = QStringLiteral(

@@ -523,7 +523,7 @@ void TestForm2::savedNumbersAndEnterOnSave()
     QCOMPARE(l.amountIn.toDouble(), 30.0);
     QCOMPARE(l.amountOut.toDouble(), 0.0);
     QCOMPARE(l.amount.toDouble(), 30.0);
-    QCOMPARE(l.date.toDateTime(), QDateTime(QDate(2024, 5, 6), QTime(8, 30)));
+    QCOMPARE(l.date.toDateTime(), QDateTime(QDate(2024, 5, 6), QTime(8, 30), Qt::UTC));
     QCOMPARE(stock::VoucherRecord.quantityIn, 12.0f);
     QCOMPARE(stock::VoucherRecord.quantityOut, 0.0f);
 }

@@ -541,7 +541,7 @@ void TestForm4::savedOutboundLine()
     QCOMPARE(l.amountOut.type(), platform::Variant::Currency);
     QCOMPARE(l.amountOut.toDouble(), 18.0);
     QCOMPARE(l.amount.toDouble(), -18.0);
-    QCOMPARE(l.date.toDateTime(), QDateTime(QDate::currentDate(), QTime(0, 0)));
+    QCOMPARE(l.date.toDateTime(), QDateTime(QDate::currentDate(), QTime(0, 0), Qt::UTC));
     QCOMPARE(l.remark, QStringLiteral("领用") + QString(18, u' '));
     QCOMPARE(l.merchant, QStringLiteral("    "));
     QCOMPARE(stock::VoucherRecord.merchant, QStringLiteral("untouched"));

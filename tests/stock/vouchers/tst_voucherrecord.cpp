@@ -64,7 +64,7 @@ void TestVoucherRecord::inboundLine()
     v.quantityIn = 12;
     v.quantityOut = 99; // an inbound line takes what the record holds
     v.amount = 30;
-    v.date = QDateTime(QDate(2024, 5, 6), QTime(13, 4, 5));
+    v.date = QDateTime(QDate(2024, 5, 6), QTime(13, 4, 5), Qt::UTC); // civil, as dates read back
     v.merchant = QStringLiteral("粮站");
     v.remark = QStringLiteral("abc");
     stock::writeMovementLine(fx.db(), v, stock::VoucherKind::Inbound);

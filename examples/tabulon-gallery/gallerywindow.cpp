@@ -138,8 +138,13 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent)
     logPane_ = new QPlainTextEdit(splitter);
     logPane_->setReadOnly(true);
     logPane_->setObjectName(QStringLiteral("eventLog"));
-    // The grid has no size of its own to ask for: the window shares its height out.
-    splitter->setSizes({440, 170});
+    // The grid has no size of its own to ask for: it takes what the log leaves.
+    area->setMinimumHeight(240);
+    logPane_->setMinimumHeight(100);
+    splitter->setChildrenCollapsible(false);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
+    splitter->setSizes({460, 150});
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(splitter);

@@ -1,103 +1,24 @@
 // The grid's dispatch interface _Tabulon: every property and method by its dispatch id,
 // with the kinds of access it allows and the conversion of its arguments.
 #include "controls/grid/tabulon.h"
-
-#include <QHash>
-#include <type_traits>
+#include "platform/dispatchtable.h"
 
 namespace tabulon {
 
 namespace {
 
-using platform::AutomationError;
 using platform::DispatchArguments;
-using platform::ErrorKind;
 using platform::InvokeKind;
 using platform::Variant;
-
-enum Access : unsigned {
-    Get = 1,
-    Let = 2,
-    Set = 4,
-    Call = 8,
-};
-
-unsigned accessOf(InvokeKind kind)
-{
-    switch (kind) {
-    case InvokeKind::Method: return Call;
-    case InvokeKind::PropertyGet: return Get;
-    case InvokeKind::PropertyLet: return Let;
-    case InvokeKind::PropertySet: return Set;
-    }
-    return 0;
-}
-
-using Handler = Variant (*)(Tabulon&, InvokeKind, DispatchArguments&);
-
-struct Member {
-    platform::DispId id;
-    unsigned access;
-    std::size_t parameterCount; // of a method; a property takes none to get and its value to assign
-    Handler handler;
-};
-
-// Property handlers: get returns the value as its automation type, let and set convert
-// the one argument and call the setter. A get-only property has no setter.
-template <auto Getter, auto Setter = nullptr>
-Variant longProperty(Tabulon& t, InvokeKind kind, DispatchArguments& a)
-{
-    if constexpr (!std::is_null_pointer_v<decltype(Setter)>) {
-        if (kind != InvokeKind::PropertyGet) {
-            (t.*Setter)(a.toLong(0));
-            return {};
-        }
-    }
-    return Variant(std::int32_t((t.*Getter)()));
-}
-
-template <auto Getter, auto Setter = nullptr>
-Variant booleanProperty(Tabulon& t, InvokeKind kind, DispatchArguments& a)
-{
-    if constexpr (!std::is_null_pointer_v<decltype(Setter)>) {
-        if (kind != InvokeKind::PropertyGet) {
-            (t.*Setter)(a.toBoolean(0));
-            return {};
-        }
-    }
-    return Variant(bool((t.*Getter)()));
-}
-
-// Colours travel as Long; the unsigned form of a colour with the high bit set is taken too.
-template <auto Getter, auto Setter>
-Variant colorProperty(Tabulon& t, InvokeKind kind, DispatchArguments& a)
-{
-    if (kind != InvokeKind::PropertyGet) {
-        (t.*Setter)(a.toColor(0));
-        return {};
-    }
-    return Variant(static_cast<std::int32_t>((t.*Getter)()));
-}
-
-template <auto Getter, auto Setter>
-Variant fontProperty(Tabulon& t, InvokeKind kind, DispatchArguments& a)
-{
-    if (kind != InvokeKind::PropertyGet) {
-        (t.*Setter)(a.toFont(0));
-        return {};
-    }
-    return Variant((t.*Getter)());
-}
-
-template <auto Getter, auto Setter>
-Variant pictureProperty(Tabulon& t, InvokeKind kind, DispatchArguments& a)
-{
-    if (kind != InvokeKind::PropertyGet) {
-        (t.*Setter)(a.toPicture(0));
-        return {};
-    }
-    return Variant((t.*Getter)());
-}
+using platform::booleanProperty;
+using platform::colorProperty;
+using platform::fontProperty;
+using platform::longProperty;
+using platform::pictureProperty;
+using platform::Call;
+using platform::Get;
+using platform::Let;
+using platform::Set;
 
 // The parameters of SetStyle that have no default arrive as Null when left out.
 Variant nullWhenLeftOut(const DispatchArguments& a, std::size_t i)
@@ -105,7 +26,7 @@ Variant nullWhenLeftOut(const DispatchArguments& a, std::size_t i)
     return a.optional(i, Variant::null());
 }
 
-const Member kMembers[] = {
+const platform::DispatchMember<Tabulon> kMembers[] = {
     // Properties.
     {dispid::TableMaxWidth, Get | Let, 0, longProperty<&Tabulon::TableMaxWidth, &Tabulon::setTableMaxWidth>},
     {dispid::TableMaxHeight, Get | Let, 0, longProperty<&Tabulon::TableMaxHeight, &Tabulon::setTableMaxHeight>},
@@ -224,28 +145,12 @@ const Member kMembers[] = {
      }},
 };
 
-const Member* findMember(platform::DispId id)
-{
-    static const QHash<platform::DispId, const Member*> byId = [] {
-        QHash<platform::DispId, const Member*> result;
-        for (const Member& m : kMembers)
-            result.insert(m.id, &m);
-        return result;
-    }();
-    return byId.value(id, nullptr);
-}
-
 } // namespace
 
 Variant Tabulon::Invoke(platform::DispId id, InvokeKind kind, std::vector<Variant>& args)
 {
-    const Member* member = findMember(id);
-    if (!member || !(member->access & accessOf(kind)))
-        throw AutomationError(ErrorKind::MemberNotFound);
-    const std::size_t parameterCount =
-        kind == InvokeKind::Method ? member->parameterCount : kind == InvokeKind::PropertyGet ? 0 : 1;
-    DispatchArguments arguments(args, parameterCount);
-    return member->handler(*this, kind, arguments);
+    static const platform::DispatchTable<Tabulon> table(kMembers);
+    return table.invoke(*this, id, kind, args);
 }
 
 } // namespace tabulon

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHash>
 
 namespace platform {
 
@@ -92,6 +93,21 @@ bool ControlLibrary::unload()
     getClassObject_ = nullptr;
     canUnloadNow_ = nullptr;
     return library_.unload();
+}
+
+ProgramControls& programControls(const QString& baseName)
+{
+    // Never unloaded, so never freed.
+    static QHash<QString, ProgramControls*> loaded;
+    ProgramControls*& controls = loaded[baseName];
+    if (!controls) {
+        controls = new ProgramControls(baseName);
+        if (!controls->library.load())
+            controls->error = controls->library.errorString();
+        else if (!controls->library.registerControls(controls->registry))
+            controls->error = QStringLiteral("控件库没有注册它的控件");
+    }
+    return *controls;
 }
 
 } // namespace platform

@@ -51,4 +51,15 @@ private:
     decltype(&::CanUnloadNow) canUnloadNow_ = nullptr;
 };
 
+// The program's control library of this base name (ControlLibrary::ofProgram), loaded and
+// its classes registered on the first call, then kept for the whole run: the code of every
+// control made from it lives in it. `error` says why there are no classes.
+struct ProgramControls {
+    explicit ProgramControls(const QString& baseName) : library(ControlLibrary::ofProgram(baseName)) {}
+    ControlLibrary library;
+    ControlRegistry registry;
+    QString error;
+};
+ProgramControls& programControls(const QString& baseName);
+
 } // namespace platform

@@ -111,6 +111,23 @@ QIcon ellipsisPicture()
     return QIcon(pixmap);
 }
 
+// Fills a list editor with `entries`, an array of texts. A list the host left empty, or
+// anything that is no list, opens no editor: false, and the box is not touched.
+bool fillList(QComboBox& box, const Variant& entries)
+{
+    QStringList texts;
+    try {
+        texts = entries.toStringList();
+    } catch (const AutomationError&) {
+        return false;
+    }
+    if (texts.isEmpty())
+        return false;
+    box.clear();
+    box.addItems(texts);
+    return true;
+}
+
 } // namespace
 
 QString editorText(const Variant& value)
@@ -343,20 +360,12 @@ bool Tabulon::openNumeric(const Variant& p1, const Variant& p2, const Variant& p
 
 bool Tabulon::openList(const Variant& p1, const Variant& p2, const Variant&, const Variant&)
 {
-    QStringList entries;
-    try {
-        entries = p1.toStringList();
-    } catch (const AutomationError&) {
+    if (!fillList(*combo1_, p1))
         return false;
-    }
-    if (entries.isEmpty())
-        return false;
-    combo1_->clear();
-    combo1_->addItems(entries);
     const QString wanted = editorText(p2).toUpper();
     int chosen = 0;
-    for (int i = 0; i < entries.size(); ++i) {
-        if (entries[i].toUpper() == wanted)
+    for (int i = 0; i < combo1_->count(); ++i) {
+        if (combo1_->itemText(i).toUpper() == wanted)
             chosen = i;
     }
     combo1_->setCurrentIndex(chosen);
@@ -368,16 +377,8 @@ bool Tabulon::openList(const Variant& p1, const Variant& p2, const Variant&, con
 
 bool Tabulon::openListText(const Variant& p1, const Variant& p2, const Variant&, const Variant&)
 {
-    QStringList entries;
-    try {
-        entries = p1.toStringList();
-    } catch (const AutomationError&) {
+    if (!fillList(*combo2_, p1))
         return false;
-    }
-    if (entries.isEmpty())
-        return false;
-    combo2_->clear();
-    combo2_->addItems(entries);
     combo2_->setEditText(editorText(p2));
     return true;
 }

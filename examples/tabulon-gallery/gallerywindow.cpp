@@ -81,26 +81,6 @@ const SampleRow kSamples[] = {
     {"润滑油", "一号", 6.5, 4, "长城化工", "2026-12-01", "安全说明.pdf", true},
 };
 
-// The library stays loaded for the whole run: the control's code lives in it.
-struct LoadedLibrary {
-    platform::ControlLibrary library{platform::ControlLibrary::ofProgram(QStringLiteral("tabulon"))};
-    platform::ControlRegistry registry;
-    QString error;
-};
-
-LoadedLibrary& tabulonLibrary()
-{
-    static LoadedLibrary* loaded = [] {
-        auto* l = new LoadedLibrary;
-        if (!l->library.load())
-            l->error = l->library.errorString();
-        else if (!l->library.registerControls(l->registry))
-            l->error = QStringLiteral("the control library registered nothing");
-        return l;
-    }();
-    return *loaded;
-}
-
 Variant invoke(platform::Control& grid, platform::DispId id, InvokeKind kind, std::vector<Variant> args)
 {
     return grid.Invoke(id, kind, args);
@@ -164,7 +144,7 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent)
 
 void GalleryWindow::createGrid(QWidget* area)
 {
-    LoadedLibrary& loaded = tabulonLibrary();
+    platform::ProgramControls& loaded = platform::programControls(QStringLiteral("tabulon"));
     if (!loaded.error.isEmpty()) {
         loadError_ = loaded.error;
         return;

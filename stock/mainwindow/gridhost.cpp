@@ -43,25 +43,6 @@ FormSite& formSite()
     return site;
 }
 
-struct LoadedLibrary {
-    platform::ControlLibrary library{platform::ControlLibrary::ofProgram(QStringLiteral("tabulon"))};
-    platform::ControlRegistry registry;
-    QString error;
-};
-
-LoadedLibrary& tabulonLibrary()
-{
-    static LoadedLibrary* loaded = [] {
-        auto* l = new LoadedLibrary; // stays for the whole run: the controls' code lives in it
-        if (!l->library.load())
-            l->error = l->library.errorString();
-        else if (!l->library.registerControls(l->registry))
-            l->error = QStringLiteral("控件库没有注册它的控件");
-        return l;
-    }();
-    return *loaded;
-}
-
 // Keeps the control's window filling the area it was placed in.
 class FillArea final : public QObject {
 public:
@@ -87,7 +68,7 @@ private:
 HostedGrid hostTabulon(QWidget* area)
 {
     HostedGrid hosted;
-    LoadedLibrary& loaded = tabulonLibrary();
+    platform::ProgramControls& loaded = platform::programControls(QStringLiteral("tabulon"));
     if (!loaded.error.isEmpty()) {
         hosted.error = loaded.error;
         return hosted;

@@ -196,8 +196,9 @@ void Tabulon::setSelectCol(std::int32_t col)
 
 void Tabulon::setFont(const platform::Font& font)
 {
-    font_ = font;
+    // The surface refuses a font too large to draw before the grid takes it.
     mainSurface_.setFont(font);
+    font_ = font;
     measureRowHeight();
     PropertyChanged(QStringLiteral("Font"));
 }

@@ -166,13 +166,17 @@ void Tabulon::Load(platform::PropertyBag& bag)
     currentRow_ = 0;
     currentCol_ = 0;
 
-    // 2. The tables, as setting Rows builds them. A table too large to allocate is
-    // left out and the load goes on: the counts stay, and every cell access reports it.
+    // 2. The tables, as setting Rows builds them. A table beyond what the machine can hold
+    // now is refused and the load goes on with none and both counts 0, as after Clear:
+    // the host can then set Cols and Rows as for a new grid, where counts that still asked
+    // for the refused table would make every later Cols or Rows refused as well.
     table_.clear();
     if (rows_ >= 1 && cols_ >= 1) {
         try {
             table_.resize(rows_, cols_);
         } catch (const platform::AutomationError&) {
+            rows_ = 0;
+            cols_ = 0;
         }
     }
 

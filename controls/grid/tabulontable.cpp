@@ -2,13 +2,17 @@
 
 #include "platform/automationerror.h"
 
+#include <QByteArray>
+#include <QFile>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <new>
+#include <optional>
 #include <unistd.h>
+#include <utility>
 
 using platform::AutomationError;
 using platform::ErrorKind;
@@ -149,15 +153,54 @@ struct FreeBlock {
 };
 using HeapText = std::unique_ptr<void, FreeBlock>;
 
-// What a table may take at most: the machine's physical memory. A larger table could only
-// be "allocated" by overcommit and would be killed when its cells are written.
+// A number from a line "Name: value ..." of a /proc or /sys text; nullopt when absent.
+std::optional<std::uint64_t> readCount(const char* path, const char* name)
+{
+    QFile file(QString::fromLatin1(path));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return std::nullopt;
+    const QByteArray prefix(name);
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        if (!line.startsWith(prefix))
+            continue;
+        bool ok = false;
+        const std::uint64_t value = line.mid(prefix.size()).trimmed().split(' ').value(0).toULongLong(&ok);
+        return ok ? std::optional<std::uint64_t>(value) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Bytes the machine can give this process now: the kernel's estimate of available memory,
+// less what a memory limit of the process's control group leaves.
+std::uint64_t availableMemory()
+{
+    std::uint64_t available = 0;
+    if (const auto kib = readCount("/proc/meminfo", "MemAvailable:"))
+        available = *kib * 1024;
+    else if (const long pages = sysconf(_SC_AVPHYS_PAGES), pageSize = sysconf(_SC_PAGESIZE); pages > 0 && pageSize > 0)
+        available = static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
+    // The group's limit and use, as the unified hierarchy and the older memory controller
+    // name them; "max" (no limit) reads as no number.
+    static const std::pair<const char*, const char*> groupFiles[] = {
+        {"/sys/fs/cgroup/memory.max", "/sys/fs/cgroup/memory.current"},
+        {"/sys/fs/cgroup/memory/memory.limit_in_bytes", "/sys/fs/cgroup/memory/memory.usage_in_bytes"},
+    };
+    for (const auto& [limitFile, usedFile] : groupFiles) {
+        const auto limit = readCount(limitFile, "");
+        const auto used = readCount(usedFile, "");
+        if (limit && used)
+            available = std::min(available, *limit > *used ? *limit - *used : 0);
+    }
+    return available;
+}
+
+// What a table may take at most: half of what the machine can hold now, so that the cells'
+// longer texts and the rest of the program still fit. A larger table could only be
+// "allocated" by overcommit and would be killed when its cells are written.
 std::uint64_t allocationLimit()
 {
-    const long pages = sysconf(_SC_PHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGESIZE);
-    if (pages <= 0 || pageSize <= 0)
-        return std::numeric_limits<std::uint64_t>::max() / 2;
-    return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
+    return availableMemory() / 2;
 }
 
 } // namespace
@@ -210,7 +253,11 @@ void TabulonTable::resize(std::int32_t rows, std::int32_t cols)
     const std::uint64_t cellCount = static_cast<std::uint64_t>(rows) * static_cast<std::uint64_t>(cols);
     const std::uint64_t bytes = cellCount * sizeof(Cell) + static_cast<std::uint64_t>(rows)
         + static_cast<std::uint64_t>(cols) * sizeof(TabulonColumn);
-    if (cellCount > cells_.max_size() || bytes > allocationLimit())
+    // Memory is asked about only when the table outgrows what it holds: the program sets
+    // Rows one higher per listed line, and most of those steps need nothing new.
+    const std::uint64_t held = cells_.capacity() * sizeof(Cell) + flags_.capacity()
+        + columns_.capacity() * sizeof(TabulonColumn);
+    if (cellCount > cells_.max_size() || (bytes > held && bytes > allocationLimit()))
         throw AutomationError(ErrorKind::OutOfRange);
 
     try {

@@ -1,5 +1,6 @@
 #include "controls/surface/gdiplusclass.h"
 
+#include "platform/automationerror.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
 
@@ -42,8 +43,15 @@ int textBlockHeight(const QFont& font, int width, const QString& text, bool word
     return metrics.boundingRect(QRect(0, 0, width, 0), wordBreak ? Qt::TextWordWrap : 0, text).height();
 }
 
-// The pixel size whose line height is the largest not above `cellHeight`. Qt sizes fonts
-// by their em, the platform's logical font by its cell (em plus internal leading).
+// Qt's font metrics grow with the pixel size only up to a little above this; beyond it
+// they stop growing and then overflow, so no larger size can be told apart by its height.
+constexpr int kLargestPixelSize = 16384;
+
+// The pixel size whose line height is the largest not above `cellHeight` (1 when even
+// that is taller), at most kLargestPixelSize. Qt sizes fonts by their em, the platform's
+// logical font by its cell (em plus internal leading). The line height grows with the
+// pixel size and is at least the pixel size, so a bisection of 1..cellHeight finds it in a
+// few measurements however large the font.
 int pixelSizeForCellHeight(QFont font, int cellHeight)
 {
     static const QString sample = QStringLiteral("国");
@@ -51,12 +59,23 @@ int pixelSizeForCellHeight(QFont font, int cellHeight)
         font.setPixelSize(pixels);
         return textBlockHeight(font, 1000, sample, false);
     };
-    int pixels = std::max(1, static_cast<int>(cellHeight / 1.25));
-    while (pixels > 1 && lineHeight(pixels) > cellHeight)
-        --pixels;
-    while (lineHeight(pixels + 1) <= cellHeight)
-        ++pixels;
-    return pixels;
+    int fits = 1; // the answer lies in fits..tooTall - 1
+    int tooTall = std::min(cellHeight, kLargestPixelSize) + 1;
+    while (tooTall - fits > 1) {
+        const int middle = fits + (tooTall - fits) / 2;
+        if (lineHeight(middle) <= cellHeight)
+            fits = middle;
+        else
+            tooTall = middle;
+    }
+    return fits;
+}
+
+// The drawing font's cell height: points × 1.3, rounded. A size beyond a Long raises
+// Overflow, as the logical font's height field would.
+int cellHeightOf(const platform::Font& font)
+{
+    return platform::roundToInt32(font.size * 1.3);
 }
 
 Qt::PenStyle penStyle(int lineStyle)
@@ -200,6 +219,13 @@ bool GDIPlusClass::CreateScene(QWidget* linkHwnd, int sceneWidth, int sceneHeigh
         sHeight_ = sceneHeight;
     else if (sHeight_ == 0)
         sHeight_ = screenSize().height();
+    // The drawing font is built last; one too large to be drawn fails before anything is made.
+    try {
+        cellHeightOf(font_);
+    } catch (const platform::AutomationError&) {
+        resetScene();
+        return false;
+    }
 
     qint64 widthBytes = static_cast<qint64>(sWidth_) * colorByteSize_;
     if (widthBytes % 2 != 0)
@@ -271,6 +297,9 @@ bool GDIPlusClass::LoadImage(const platform::PicturePtr& picture, QWidget* linkH
 
 void GDIPlusClass::setFont(const platform::Font& font)
 {
+    // A font that cannot be drawn is refused before anything changes.
+    if (hasSurface())
+        cellHeightOf(font);
     font_ = font;
     if (hasSurface())
         buildDrawingFont();
@@ -278,7 +307,7 @@ void GDIPlusClass::setFont(const platform::Font& font)
 
 void GDIPlusClass::buildDrawingFont()
 {
-    drawingFontHeight_ = platform::roundToInt32(font_.size * 1.3);
+    drawingFontHeight_ = cellHeightOf(font_);
     QFont font(font_.name);
     font.setStyleHint(QFont::SansSerif);
     font.setWeight(QFont::Normal);

@@ -45,7 +45,7 @@ public:
 
     // Makes a new surface. A zero size takes sWidth/sHeight, else the screen's size in
     // pixels; a zero depth is 24 bits. Unsupported depths, negative or unallocatable sizes
-    // give false and no surface.
+    // and a font whose cell height is beyond a Long give false and no surface.
     bool CreateScene(QWidget* linkHwnd, int sceneWidth, int sceneHeight, int colorBit);
     // Releases the surface; harmless without one.
     void CloseScene();
@@ -79,11 +79,13 @@ public:
     void setHWnd(QWidget* value) { hWnd_ = value; }
 
     // The font the drawing font is built from; setting it rebuilds the drawing font when a
-    // surface exists.
+    // surface exists, and then a font whose cell height is beyond a Long raises Overflow
+    // and changes nothing.
     const platform::Font& Font() const { return font_; }
     void setFont(const platform::Font& font);
     // The drawing font: its cell height is the font's size in points × 1.3, rounded, in
-    // pixels; weight normal whatever the font's boldness. Valid while a surface exists.
+    // pixels; weight normal whatever the font's boldness; its pixel size the largest whose
+    // line fits the cell, at most 16384. Valid while a surface exists.
     const QFont& drawingFont() const { return drawingFont_; }
     int drawingFontHeight() const { return drawingFontHeight_; }
 

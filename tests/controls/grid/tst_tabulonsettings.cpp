@@ -1,8 +1,11 @@
 #include "tabulonfixture.h"
 
+#include "availablememory.h"
+
 #include "controls/datetime/timetext.h"
 #include "platform/locale.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -90,7 +93,11 @@ private slots:
     void selectItemLoadsWithoutSelection();
     void picturesLoadIntoTheirSurfaces();
     void emptyHeaderPictureIsNotLoaded();
-    void hugeStoredCountsLoadWithoutTable();
+    void tableBeyondMemoryLeavesAUsableGrid_data();
+    void tableBeyondMemoryLeavesAUsableGrid();
+    void hugeFontIsBounded_data();
+    void hugeFontIsBounded();
+    void fontBeyondALong();
     void wrongKindOfValueFailsTheLoad();
 };
 
@@ -295,19 +302,104 @@ void TabulonSettingsTest::emptyHeaderPictureIsNotLoaded()
     QVERIFY(!saved.contains(QStringLiteral("PictureHead")));
 }
 
-void TabulonSettingsTest::hugeStoredCountsLoadWithoutTable()
+void TabulonSettingsTest::tableBeyondMemoryLeavesAUsableGrid_data()
 {
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("cols");
+    // A table that fits the machine's memory but not what is free now, and the largest counts.
+    const std::uint64_t available = availableMemoryBytes();
+    QVERIFY(available > 0);
+    QTest::newRow("available memory") << int(std::min<std::uint64_t>(available / 17 / 1000 + 1, INT_MAX)) << 1000;
+    QTest::newRow("largest counts") << INT_MAX << INT_MAX;
+}
+
+void TabulonSettingsTest::tableBeyondMemoryLeavesAUsableGrid()
+{
+    QFETCH(int, rows);
+    QFETCH(int, cols);
     RecordingHost host;
     PropertyBag bag = programStore();
-    bag.WriteProperty(QStringLiteral("Rows"), Variant(std::int32_t{INT_MAX}), Variant(std::int32_t{2}));
-    bag.WriteProperty(QStringLiteral("Cols"), Variant(std::int32_t{INT_MAX}), Variant(std::int32_t{2}));
+    bag.WriteProperty(QStringLiteral("Rows"), Variant(std::int32_t{rows}), Variant(std::int32_t{2}));
+    bag.WriteProperty(QStringLiteral("Cols"), Variant(std::int32_t{cols}), Variant(std::int32_t{2}));
     auto grid = loadedGrid(host, bag);
-    QCOMPARE(grid->Rows(), INT_MAX);
     QVERIFY(!grid->table().exists());
+    QCOMPARE(grid->Rows(), 0);
+    QCOMPARE(grid->Cols(), 0);
     // The rest of the load went on.
     QCOMPARE(grid->rowHeight(), 22);
     QVERIFY(grid->mainSurface().hasSurface());
-    QCOMPARE(errorOf([&] { grid->SetValue(1, 1, Variant(1.0)); }), platform::ErrorKind::OutOfRange);
+    // A cell outside the counts is out of range, quietly.
+    QCOMPARE(errorOf([&] { grid->SetValue(1, 1, Variant(1.0)); }), std::nullopt);
+    QVERIFY(!grid->table().exists());
+
+    // The host fills it as a new grid.
+    grid->setCols(3);
+    grid->setRows(2);
+    grid->SetValue(2, 3, Variant(QStringLiteral("留")));
+    QCOMPARE(grid->GetValue(2, 3).toText(), QStringLiteral("留"));
+}
+
+void TabulonSettingsTest::hugeFontIsBounded_data()
+{
+    QTest::addColumn<bool>("fromStore");
+    QTest::addColumn<double>("points");
+    QTest::addColumn<int>("cellHeight");
+    // The pixel-size search used to grow for ever once Qt's metrics stopped growing.
+    QTest::newRow("store, 16000 points") << true << 16000.0 << 20800;
+    QTest::newRow("property, 16000 points") << false << 16000.0 << 20800;
+    QTest::newRow("store, a billion points") << true << 1e9 << 1300000000;
+}
+
+void TabulonSettingsTest::hugeFontIsBounded()
+{
+    QFETCH(bool, fromStore);
+    QFETCH(double, points);
+    QFETCH(int, cellHeight);
+    const platform::Font huge{QStringLiteral("宋体"), points};
+    QElapsedTimer timer;
+    timer.start();
+    RecordingHost host;
+    PropertyBag bag = programStore();
+    if (fromStore)
+        bag.WriteProperty(QStringLiteral("Font"), Variant(huge), Variant());
+    auto grid = loadedGrid(host, bag);
+    if (!fromStore)
+        grid->setFont(huge);
+    QCOMPARE(grid->Font(), huge);
+    QCOMPARE(grid->mainSurface().drawingFontHeight(), cellHeight);
+    const int line = grid->mainSurface().GetTextHeight(QStringLiteral("国"), false);
+    QVERIFY2(line > 16384 && line <= cellHeight, qPrintable(QString::number(line)));
+    QCOMPARE(grid->rowHeight(), line + 6);
+    // The grid paints its one tall row.
+    grid->resize(300, 200);
+    grid->SetValue(2, 1, Variant(QStringLiteral("国")));
+    grid->Refresh();
+    QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
+}
+
+void TabulonSettingsTest::fontBeyondALong()
+{
+    // 2^31 pixels of cell height: no drawing font can be made of it.
+    const platform::Font beyond{QStringLiteral("宋体"), 1651910499.0};
+    RecordingHost host;
+
+    // From the store the grid loads without a main surface, as without a drawing library,
+    // and draws nothing.
+    PropertyBag bag = programStore();
+    bag.WriteProperty(QStringLiteral("Font"), Variant(beyond), Variant());
+    auto stored = loadedGrid(host, bag);
+    QCOMPARE(stored->Font(), beyond);
+    QVERIFY(!stored->mainSurface().hasSurface());
+    QVERIFY(stored->workSurface().hasSurface());
+    QCOMPARE(stored->table().rowCount(), 2);
+    QCOMPARE(stored->rowHeight(), 22);
+
+    // Through the property: Overflow, and the grid keeps its font and row height.
+    auto grid = loadedGrid(host);
+    QCOMPARE(errorOf([&] { grid->setFont(beyond); }), platform::ErrorKind::Overflow);
+    QCOMPARE(grid->Font(), platform::Font{});
+    QCOMPARE(grid->mainSurface().drawingFontHeight(), 12);
+    QCOMPARE(grid->rowHeight(), 22);
 }
 
 void TabulonSettingsTest::wrongKindOfValueFailsTheLoad()

@@ -1,5 +1,7 @@
 #include "controls/grid/tabulontable.h"
 
+#include "availablememory.h"
+
 #include "platform/automationerror.h"
 #include "platform/locale.h"
 
@@ -281,6 +283,10 @@ void TabulonTableTest::hugeTablesRefusedUnchanged_data()
     QTest::newRow("largest counts") << 2147483647 << 2147483647;
     QTest::newRow("beyond memory") << 100000000 << 100000;
     QTest::newRow("many rows") << 2147483647 << 1000;
+    // Within the machine's memory, but not within what it can give now.
+    const std::uint64_t available = availableMemoryBytes();
+    QVERIFY(available > 0);
+    QTest::newRow("available memory") << int(std::min<std::uint64_t>(available / 17 / 1000 + 1, 2147483647)) << 1000;
 }
 
 void TabulonTableTest::hugeTablesRefusedUnchanged()

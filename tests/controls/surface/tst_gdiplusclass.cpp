@@ -1,8 +1,10 @@
 #include "controls/surface/gdiplusclass.h"
 
+#include "platform/automationerror.h"
 #include "platform/locale.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QStringList>
@@ -95,6 +97,9 @@ private slots:
     void drawsNothing();
     void drawingFont_data();
     void drawingFont();
+    void hugeFontsAreBounded_data();
+    void hugeFontsAreBounded();
+    void fontBeyondALongIsRefused();
     void textHeight();
     void loadImage();
     void loadImageRefusesEmptyPictures();
@@ -362,6 +367,69 @@ void TestGDIPlusClass::drawingFont()
     // The font's line is as tall as the cell height allows, never taller.
     const int line = surface.GetTextHeight(QStringLiteral("国"), false);
     QVERIFY2(line <= cellHeight && line >= cellHeight - 2, qPrintable(QString::number(line)));
+}
+
+void TestGDIPlusClass::hugeFontsAreBounded_data()
+{
+    QTest::addColumn<double>("points");
+    QTest::addColumn<int>("cellHeight");
+
+    // Qt's metrics stop growing a little above 16,384 pixels and then overflow.
+    QTest::newRow("16000 points") << 16000.0 << 20800;
+    QTest::newRow("million points") << 1e6 << 1300000;
+    QTest::newRow("largest Long cell") << 1651910498.0 << 2147483647;
+}
+
+void TestGDIPlusClass::hugeFontsAreBounded()
+{
+    QFETCH(double, points);
+    QFETCH(int, cellHeight);
+
+    platform::Font font;
+    font.size = points;
+    QElapsedTimer timer;
+    timer.start();
+    GDIPlusClass surface;
+    surface.setFont(font);
+    QVERIFY(surface.CreateScene(nullptr, 40, 40, 24));
+    QCOMPARE(surface.drawingFontHeight(), cellHeight);
+    QCOMPARE(surface.drawingFont().pixelSize(), 16384);
+    const int line = surface.GetTextHeight(QStringLiteral("国"), false);
+    QVERIFY2(line > 16384 && line <= cellHeight, qPrintable(QString::number(line)));
+
+    // Set on a surface that exists, through the same bounded search.
+    surface.setFont(platform::Font{});
+    QCOMPARE(surface.GetTextHeight(QStringLiteral("国"), false), 12);
+    surface.setFont(font);
+    QCOMPARE(surface.GetTextHeight(QStringLiteral("国"), false), line);
+    // Without the bound the search never ends; with it, a few measurements.
+    QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
+}
+
+void TestGDIPlusClass::fontBeyondALongIsRefused()
+{
+    platform::Font beyond;
+    beyond.size = 1651910499.0; // a cell height of 2^31 pixels
+    GDIPlusClass surface;
+    QVERIFY(surface.CreateScene(nullptr, 40, 40, 24));
+
+    // Set on a surface: Overflow, and the surface keeps its font.
+    try {
+        surface.setFont(beyond);
+        QFAIL("the font must be refused");
+    } catch (const platform::AutomationError& e) {
+        QCOMPARE(e.kind(), platform::ErrorKind::Overflow);
+    }
+    QCOMPARE(surface.Font(), platform::Font{});
+    QCOMPARE(surface.drawingFontHeight(), 12);
+
+    // Set without a surface it is only stored; the next surface cannot be made with it.
+    surface.CloseScene();
+    surface.setFont(beyond);
+    QVERIFY(!surface.CreateScene(nullptr, 40, 40, 24));
+    QVERIFY(!surface.hasSurface());
+    surface.setFont(platform::Font{});
+    QVERIFY(surface.CreateScene(nullptr, 40, 40, 24));
 }
 
 void TestGDIPlusClass::textHeight()

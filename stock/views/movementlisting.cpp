@@ -84,8 +84,8 @@ QString damagedLinesMessage(const std::vector<ListedLine>& lines)
     QString named = ids.join(QStringLiteral("、"));
     if (count > kNamed)
         named += QStringLiteral(" 等 %1 行").arg(count);
-    return QStringLiteral("%1中 ID 为 %2 的行有空值或无法读取的值。这些值在表格中显示为空，也不计入库存表和月统计表；"
-                          "同一行的其他值照常显示和计入。")
+    return QStringLiteral("%1中 ID 为 %2 的行有空值或无法读取的值，表格中显示为空。这些值不计入库存表和月统计表："
+                          "名称或单位无法读取的行不计入库存表，日期无法读取的行不计入月统计表。")
         .arg(kTable, named);
 }
 

@@ -407,8 +407,10 @@ QDateTime fromOleDate(double oleDate)
     double seconds = std::round(std::fabs(oleDate - dayPart) * 86400.0);
     qint64 days = static_cast<qint64>(dayPart);
     if (seconds >= 86400.0) {
+        // Before day zero too the time runs forward from the day's start (-1.75 is
+        // 1899-12-29 18:00): a time rounded up to midnight is the next day's.
         seconds -= 86400.0;
-        days += oleDate >= 0 ? 1 : -1;
+        ++days;
     }
     const QDate day = oleEpoch.addDays(days);
     if (day.year() > 9999)

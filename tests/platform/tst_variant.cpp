@@ -202,6 +202,11 @@ void TestVariant::oleDatesRoundTrip()
     // The ends of the range: the first day of the year 100, the last second of 9999.
     QCOMPARE(platform::fromOleDate(-657434.5), QDateTime(QDate(100, 1, 1), QTime(12, 0), Qt::UTC));
     QCOMPARE(platform::fromOleDate(2958465 + 86399.0 / 86400), QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC));
+    // Before day zero too the time of day runs forward from the day's start, so a time
+    // rounded up to midnight is the next day's (found by fuzzing: it was the day before,
+    // and at the first day of the year 100 a day of the year 99).
+    QCOMPARE(platform::fromOleDate(-1.9999999), QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC));
+    QCOMPARE(platform::fromOleDate(-657434.999999), QDateTime(QDate(100, 1, 2), QTime(0, 0), Qt::UTC));
 }
 
 void TestVariant::datesOutsideTheAutomationRange_data()

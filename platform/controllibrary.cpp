@@ -97,9 +97,10 @@ bool ControlLibrary::unload()
 
 ProgramControls& programControls(const QString& baseName)
 {
-    // Never unloaded, so never freed.
-    static QHash<QString, ProgramControls*> loaded;
-    ProgramControls*& controls = loaded[baseName];
+    // Never unloaded, so never freed; the table itself stays too, so that what it holds
+    // is still reachable at exit and not taken for a leak.
+    static auto* loaded = new QHash<QString, ProgramControls*>;
+    ProgramControls*& controls = (*loaded)[baseName];
     if (!controls) {
         controls = new ProgramControls(baseName);
         if (!controls->library.load())

@@ -24,6 +24,7 @@ Cursor& Cursor::operator=(Cursor&& other) noexcept
     bound_ = std::move(other.bound_);
     record_ = std::move(other.record_);
     kinds_ = std::move(other.kinds_);
+    names_ = std::move(other.names_);
     position_ = other.position_;
     eof_ = other.eof_;
     return *this;
@@ -48,9 +49,11 @@ void Cursor::run()
         throw engineError(query_->lastError());
     record_ = query_->record();
     kinds_.clear();
+    names_.clear();
     for (int i = 0; i < record_.count(); ++i) {
         const QSqlField f = record_.field(i);
         kinds_.append(connection_->catalogue.kind(f.tableName(), f.name()));
+        names_.append(f.name());
     }
     position_ = 0;
     fetch();
@@ -102,14 +105,28 @@ void Cursor::moveFirst()
     run();
 }
 
-platform::Variant Cursor::field(const QString& name) const
+int Cursor::column(const QString& name) const
 {
-    requireRow();
+    requireUsable();
     const int index = record_.indexOf(name);
     if (index < 0)
         throw DatabaseError(QStringLiteral("记录集中没有列 %1。").arg(name));
-    const QVariant stored = query_->isNull(index) ? QVariant() : query_->value(index);
-    return fromStored(kinds_[index], stored, name);
+    return index;
+}
+
+platform::Variant Cursor::field(const QString& name) const
+{
+    requireRow();
+    return field(column(name));
+}
+
+platform::Variant Cursor::field(int column) const
+{
+    requireRow();
+    if (column < 0 || column >= kinds_.size())
+        throw DatabaseError(QStringLiteral("记录集中没有第 %1 列。").arg(column + 1));
+    const QVariant stored = query_->isNull(column) ? QVariant() : query_->value(column);
+    return fromStored(kinds_[column], stored, names_[column]);
 }
 
 void Cursor::close()

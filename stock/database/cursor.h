@@ -33,6 +33,11 @@ public:
     // The current row's value of the column `name` (case-insensitive), as the variant of the
     // column's kind; Null for a NULL. A value the kind cannot hold raises UnreadableValueError.
     platform::Variant field(const QString& name) const;
+    // The position of the column `name` (case-insensitive) in every row of this cursor, so that
+    // a loop over many rows looks it up once; a missing column raises DatabaseError.
+    int column(const QString& name) const;
+    // The current row's value of the column at `column`, as field(name) gives it.
+    platform::Variant field(int column) const;
     void close();
 
 private:
@@ -49,6 +54,7 @@ private:
     std::unique_ptr<QSqlQuery> query_;
     QSqlRecord record_;
     QList<ColumnKind> kinds_;
+    QList<QString> names_; // as the messages about unreadable values name the columns
     qsizetype position_ = 0;
     bool eof_ = true;
 };

@@ -4,6 +4,7 @@
 #include "stock/database/databaseerror.h"
 
 #include <QMetaType>
+#include <optional>
 
 namespace stock {
 
@@ -19,6 +20,43 @@ platform::Variant numberOf(const QVariant& stored)
     case QMetaType::Double: return platform::Variant(stored.toDouble());
     default: return platform::Variant(stored.toString()); // converted (or refused) by the variant rules
     }
+}
+
+// Digits of `text` from `at` as a number, or -1 when one of them is no digit.
+int digitsAt(QStringView text, qsizetype at, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = at; i < at + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// The stored form 'yyyy-MM-dd HH:mm:ss' read by hand as the automation date, the one form
+// every line the program writes has; anything else is left to the general date reader. The
+// day count and the fraction are made as the general reader's date makes them, so both give
+// the same number.
+std::optional<double> storedFormDate(QStringView text)
+{
+    if (text.size() != 19 || text[4] != u'-' || text[7] != u'-' || text[10] != u' ' || text[13] != u':'
+        || text[16] != u':')
+        return std::nullopt;
+    const int year = digitsAt(text, 0, 4);
+    const int month = digitsAt(text, 5, 2);
+    const int day = digitsAt(text, 8, 2);
+    const int hour = digitsAt(text, 11, 2);
+    const int minute = digitsAt(text, 14, 2);
+    const int second = digitsAt(text, 17, 2);
+    if (year < 100 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0 || !QDate::isValid(year, month, day)
+        || !QTime::isValid(hour, minute, second))
+        return std::nullopt;
+    static const qint64 epoch = QDate(1899, 12, 30).toJulianDay();
+    const qint64 days = QDate(year, month, day).toJulianDay() - epoch;
+    const double fraction = ((hour * 60 + minute) * 60 + second) * 1000 / 86400000.0;
+    return days >= 0 ? days + fraction : days - fraction;
 }
 
 } // namespace
@@ -91,6 +129,10 @@ platform::Variant fromStored(ColumnKind kind, const QVariant& stored, const QStr
         case ColumnKind::Double: return V(numberOf(stored).toDouble());
         case ColumnKind::Currency: return V::currency(numberOf(stored).toCurrency());
         case ColumnKind::DateTime:
+            if (stored.typeId() == QMetaType::QString) {
+                if (const std::optional<double> date = storedFormDate(stored.toString()))
+                    return V::date(*date);
+            }
             if (auto dt = platform::parseDateText(stored.toString()))
                 return V::fromDateTime(*dt);
             throw platform::AutomationError(platform::ErrorKind::TypeMismatch);

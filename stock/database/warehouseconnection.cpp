@@ -26,6 +26,16 @@ bool hasWarehouse()
 
 void setWarehouse(std::unique_ptr<StockDatabase> database)
 {
+    // Warehouses made by earlier builds lack the index of the stock check (the template's,
+    // in schema.sql); it is added once, and nothing else in the file changes. A file that
+    // cannot take it (read-only) still opens: the index only makes the check faster.
+    if (database) {
+        try {
+            database->execute(QStringLiteral("CREATE INDEX IF NOT EXISTS 入出库表_名称_单位 "
+                                             "ON 入出库表 (名称, 单位, ID, 出库数量, 入库数量, 单价)"));
+        } catch (const DatabaseError&) {
+        }
+    }
     current() = std::move(database);
 }
 

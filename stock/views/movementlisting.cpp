@@ -39,10 +39,10 @@ const std::vector<ViewColumn>& listingColumns()
     return columns;
 }
 
-// The value of `column` converted by `convert`; a NULL or a value that cannot be read or
+// The value at `column` converted by `convert`; a NULL or a value that cannot be read or
 // converted marks the column damaged on the line and gives the converted type's zero.
 template <typename Convert>
-auto readColumn(const Cursor& cursor, const QString& column, ListedLine& line, ListedLine::Column flag, Convert convert)
+auto readColumn(const Cursor& cursor, int column, ListedLine& line, ListedLine::Column flag, Convert convert)
     -> decltype(convert(Variant()))
 {
     try {
@@ -56,10 +56,10 @@ auto readColumn(const Cursor& cursor, const QString& column, ListedLine& line, L
     return {};
 }
 
-QString idOf(const Cursor& cursor)
+QString idOf(const Cursor& cursor, int column)
 {
     try {
-        return cursor.field(QStringLiteral("ID")).toText();
+        return cursor.field(column).toText();
     } catch (const UnreadableValueError&) {
         return QStringLiteral("?");
     } catch (const platform::AutomationError&) {
@@ -94,26 +94,47 @@ QString damagedLinesMessage(const std::vector<ListedLine>& lines)
 std::vector<ListedLine> readListedLines(StockDatabase& database, const QString& filterClause, ViewProgress& progress)
 {
     progress.countingStage(QStringLiteral("正在读取入出库单：已读取 %1 条"));
-    Cursor cursor = database.queryFiltered(QStringLiteral("select * from 入出库表 "), filterClause,
-                                           QStringLiteral(" order by id asc"));
+    // The lines are counted first, so that their vector is made once at its full size.
+    qsizetype expected = 0;
+    {
+        Cursor count = database.queryFiltered(QStringLiteral("select count(*) from 入出库表 "), filterClause);
+        if (!count.eof())
+            expected = static_cast<qsizetype>(count.field(0).toDouble());
+    }
+    // Only the columns the listing shows, and ID to name damaged lines.
+    Cursor cursor = database.queryFiltered(
+        QStringLiteral("select ID,编号,名称,单位,单价,入库数量,出库数量,金额,日期,货商,备注 from 入出库表 "), filterClause,
+        QStringLiteral(" order by id asc"));
+    const int id = cursor.column(QStringLiteral("ID"));
+    const int number = cursor.column(QStringLiteral("编号"));
+    const int name = cursor.column(QStringLiteral("名称"));
+    const int unit = cursor.column(QStringLiteral("单位"));
+    const int price = cursor.column(QStringLiteral("单价"));
+    const int quantityIn = cursor.column(QStringLiteral("入库数量"));
+    const int quantityOut = cursor.column(QStringLiteral("出库数量"));
+    const int amount = cursor.column(QStringLiteral("金额"));
+    const int date = cursor.column(QStringLiteral("日期"));
+    const int merchant = cursor.column(QStringLiteral("货商"));
+    const int remark = cursor.column(QStringLiteral("备注"));
     const auto text = [](const Variant& v) { return trimBlanks(v.toText()); };
     const auto currency = [](const Variant& v) { return v.toCurrency(); };
     const auto single = [](const Variant& v) { return static_cast<float>(v.toDouble()); };
-    const auto date = [](const Variant& v) { return v.toOleDate(); };
+    const auto oleDate = [](const Variant& v) { return v.toOleDate(); };
     std::vector<ListedLine> lines;
+    lines.reserve(static_cast<std::size_t>(expected));
     while (!cursor.eof()) {
         ListedLine& line = lines.emplace_back();
-        line.id = idOf(cursor);
-        line.number = readColumn(cursor, QStringLiteral("编号"), line, ListedLine::Number, text);
-        line.name = readColumn(cursor, QStringLiteral("名称"), line, ListedLine::Name, text);
-        line.unit = readColumn(cursor, QStringLiteral("单位"), line, ListedLine::Unit, text);
-        line.price = readColumn(cursor, QStringLiteral("单价"), line, ListedLine::Price, currency);
-        line.quantityIn = readColumn(cursor, QStringLiteral("入库数量"), line, ListedLine::QuantityIn, single);
-        line.quantityOut = readColumn(cursor, QStringLiteral("出库数量"), line, ListedLine::QuantityOut, single);
-        line.amount = readColumn(cursor, QStringLiteral("金额"), line, ListedLine::Amount, currency);
-        line.date = readColumn(cursor, QStringLiteral("日期"), line, ListedLine::Date, date);
-        line.merchant = readColumn(cursor, QStringLiteral("货商"), line, ListedLine::Merchant, text);
-        line.remark = readColumn(cursor, QStringLiteral("备注"), line, ListedLine::Remark, text);
+        line.id = idOf(cursor, id);
+        line.number = readColumn(cursor, number, line, ListedLine::Number, text);
+        line.name = readColumn(cursor, name, line, ListedLine::Name, text);
+        line.unit = readColumn(cursor, unit, line, ListedLine::Unit, text);
+        line.price = readColumn(cursor, price, line, ListedLine::Price, currency);
+        line.quantityIn = readColumn(cursor, quantityIn, line, ListedLine::QuantityIn, single);
+        line.quantityOut = readColumn(cursor, quantityOut, line, ListedLine::QuantityOut, single);
+        line.amount = readColumn(cursor, amount, line, ListedLine::Amount, currency);
+        line.date = readColumn(cursor, date, line, ListedLine::Date, oleDate);
+        line.merchant = readColumn(cursor, merchant, line, ListedLine::Merchant, text);
+        line.remark = readColumn(cursor, remark, line, ListedLine::Remark, text);
         cursor.moveNext();
         progress.advance(static_cast<qsizetype>(lines.size()));
     }

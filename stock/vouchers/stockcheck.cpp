@@ -11,7 +11,7 @@ namespace {
 using platform::Variant;
 
 // A sum or a line's number; NULL (a line changed outside the program) counts as 0.
-double numberOf(const Cursor& cursor, const QString& column)
+double numberOf(const Cursor& cursor, int column, const QString& name)
 {
     const Variant value = cursor.field(column);
     if (value.isNull())
@@ -20,7 +20,7 @@ double numberOf(const Cursor& cursor, const QString& column)
         return value.toDouble();
     } catch (const platform::AutomationError& e) {
         throw DatabaseError(QStringLiteral("“%1”的值“%2”不是数：%3")
-                                .arg(column, value.toText(), platform::AutomationError::describe(e.kind())));
+                                .arg(name, value.toText(), platform::AutomationError::describe(e.kind())));
     }
 }
 
@@ -29,9 +29,10 @@ struct InboundLine {
     float quantity;
 };
 
+// The inbound lines' cursor selects 单价 and 入库数量, in this order.
 InboundLine inboundLine(const Cursor& lines)
 {
-    return {numberOf(lines, QStringLiteral("单价")), static_cast<float>(numberOf(lines, QStringLiteral("入库数量")))};
+    return {numberOf(lines, 0, QStringLiteral("单价")), static_cast<float>(numberOf(lines, 1, QStringLiteral("入库数量")))};
 }
 
 // One step of the arithmetic: its result rounded to 32 bits.
@@ -47,11 +48,12 @@ StockCheck checkStock(StockDatabase& database, const QString& name, const QStrin
     float inTotal = 0;
     float stock = 0;
     {
-        Cursor totals = database.query(QStringLiteral("select * from 总库存表 where 名称=? and 单位=?"), {name, unit});
+        Cursor totals = database.query(
+            QStringLiteral("select 入库数量之合计,出库数量之合计 from 总库存表 where 名称=? and 单位=?"), {name, unit});
         if (totals.eof())
             return {StockCheck::NoStock, 0};
-        inTotal = rounded(numberOf(totals, QStringLiteral("入库数量之合计")));
-        stock = rounded(inTotal - rounded(numberOf(totals, QStringLiteral("出库数量之合计"))));
+        inTotal = rounded(numberOf(totals, 0, QStringLiteral("入库数量之合计")));
+        stock = rounded(inTotal - rounded(numberOf(totals, 1, QStringLiteral("出库数量之合计"))));
     }
     if (quantity > stock)
         return {StockCheck::NotEnough, 0};

@@ -87,6 +87,7 @@ private slots:
     void unreadableFilesAreRefused();
     void missingTemplateCreatesNothing();
     void warehouseConnection();
+    void earlierWarehouseGetsTheStockCheckIndex();
 };
 
 void TestStockDatabase::newWarehouseIsACopyOfTheTemplate()
@@ -147,6 +148,7 @@ void TestStockDatabase::schemaObjects()
     QStringList expected = {
         QStringLiteral("index 入出库表_ID 入出库表"), QStringLiteral("index 单位_ID 单位"),
         QStringLiteral("index 名称表_ID 名称表"),     QStringLiteral("index 货商_ID 货商"),
+        QStringLiteral("index 入出库表_名称_单位 入出库表"),
         QStringLiteral("table 入出库表 入出库表"),    QStringLiteral("table 单位 单位"),
         QStringLiteral("table 名称表 名称表"),        QStringLiteral("table 库存表 库存表"),
         QStringLiteral("table 月统计表 月统计表"),    QStringLiteral("table 编号 编号"),
@@ -575,6 +577,34 @@ void TestStockDatabase::warehouseConnection()
     QCOMPARE(stock::warehouse().filePath(), fx.path(QStringLiteral("ck0.mdb")));
     stock::closeWarehouse();
     QVERIFY(!stock::hasWarehouse());
+}
+
+// A warehouse made before the stock check's index existed gains it when it is opened as the
+// warehouse, and the rest of its schema and its lines stay as they were.
+void TestStockDatabase::earlierWarehouseGetsTheStockCheckIndex()
+{
+    WarehouseFixture fx;
+    const QString schemaQuery = QStringLiteral("select group_concat(name || ':' || ifnull(sql, ''), ';') as 对象 from "
+                                               "(select name, sql from sqlite_master where name <> '入出库表_名称_单位' "
+                                               "order by name)");
+    const QString indexQuery =
+        QStringLiteral("select count(*) as n from sqlite_master where type = 'index' and name = '入出库表_名称_单位'");
+    QString schemaBefore;
+    {
+        auto db = openWarehouse0();
+        addMovement(*db, QStringLiteral("螺丝"), QStringLiteral("盒"), 3, 0, 30000, at(2024, 1, 31));
+        db->execute(QStringLiteral("drop index 入出库表_名称_单位"));
+        schemaBefore = db->query(schemaQuery).field(0).toText();
+        QCOMPARE(db->query(indexQuery).field(0).toInt32(), 0);
+    }
+    stock::setWarehouse(openWarehouse0());
+    QCOMPARE(stock::warehouse().query(indexQuery).field(0).toInt32(), 1);
+    QCOMPARE(stock::warehouse().query(schemaQuery).field(0).toText(), schemaBefore);
+    QCOMPARE(stock::warehouse().query(QStringLiteral("select count(*) from 入出库表")).field(0).toInt32(), 1);
+    // Opening it again finds the index there and changes nothing.
+    stock::setWarehouse(openWarehouse0());
+    QCOMPARE(stock::warehouse().query(indexQuery).field(0).toInt32(), 1);
+    stock::closeWarehouse();
 }
 
 QTEST_MAIN(TestStockDatabase)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs every test headless.
+# Builds and runs every test headless, then again built with the sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
-cd build
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure
+(cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure)
+bash scripts/test-sanitizers.sh

@@ -4,7 +4,7 @@
 # checks its menu entry with desktop-file-validate; cpack's Debian package needs dpkg-dev.
 set -euo pipefail
 
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6-sqlite libxlsxwriter-dev
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6-sqlite libsqlite3-dev libxlsxwriter-dev
           fonts-wqy-microhei xvfb xauth unzip xdotool desktop-file-utils dpkg-dev)
 
 missing=()

@@ -1,6 +1,7 @@
 #include "stock/database/connection.h"
 
 #include <QDir>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QUrl>
 #include <atomic>
@@ -52,6 +53,19 @@ void Connection::openFile()
             throw engineError(probe.lastError());
     }
     catalogue = ColumnCatalogue::read(db);
+    // The driver hands out its engine handle under the engine's own type name.
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0 || !(handle_ = *static_cast<sqlite3* const*>(handle.constData())))
+        throw DatabaseError(QStringLiteral("数据库驱动没有给出引擎的连接。"));
+}
+
+std::shared_ptr<EngineStatement> Connection::prepare(const QString& sql)
+{
+    requireOpen();
+    std::erase_if(statements_, [](const std::weak_ptr<EngineStatement>& s) { return s.expired(); });
+    auto statement = std::make_shared<EngineStatement>(handle_, sql);
+    statements_.push_back(statement);
+    return statement;
 }
 
 Connection::~Connection()
@@ -63,6 +77,12 @@ Connection::~Connection()
 
 void Connection::close()
 {
+    for (const std::weak_ptr<EngineStatement>& s : statements_) {
+        if (const std::shared_ptr<EngineStatement> statement = s.lock())
+            statement->finalize();
+    }
+    statements_.clear();
+    handle_ = nullptr;
     if (open)
         db.close();
     open = false;

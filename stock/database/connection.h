@@ -2,10 +2,13 @@
 
 #include "stock/database/columncatalogue.h"
 #include "stock/database/databaseerror.h"
+#include "stock/database/enginestatement.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
+#include <memory>
+#include <vector>
 
 namespace stock::detail {
 
@@ -17,8 +20,11 @@ struct Connection {
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    void close();
+    void close(); // finalizes the statements still alive first
     void requireOpen() const; // raises DatabaseError when closed
+
+    // Prepares `sql` on the engine's own handle; raises DatabaseError.
+    std::shared_ptr<EngineStatement> prepare(const QString& sql);
 
     QString filePath;
     QString name; // the Qt connection name
@@ -28,6 +34,9 @@ struct Connection {
 
 private:
     void openFile();
+
+    sqlite3* handle_ = nullptr;
+    std::vector<std::weak_ptr<EngineStatement>> statements_;
 };
 
 } // namespace stock::detail

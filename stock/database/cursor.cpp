@@ -1,9 +1,8 @@
 #include "stock/database/cursor.h"
 
 #include "stock/database/connection.h"
+#include "stock/database/enginestatement.h"
 
-#include <QSqlField>
-#include <QSqlQuery>
 
 namespace stock {
 
@@ -17,12 +16,11 @@ Cursor::Cursor(Cursor&&) noexcept = default;
 
 Cursor& Cursor::operator=(Cursor&& other) noexcept
 {
-    // The old query goes before the old connection it ran on may go.
-    query_ = std::move(other.query_);
+    // The old statement goes before the old connection it ran on may go.
+    statement_ = std::move(other.statement_);
     connection_ = std::move(other.connection_);
     sql_ = std::move(other.sql_);
     bound_ = std::move(other.bound_);
-    record_ = std::move(other.record_);
     kinds_ = std::move(other.kinds_);
     names_ = std::move(other.names_);
     position_ = other.position_;
@@ -32,28 +30,22 @@ Cursor& Cursor::operator=(Cursor&& other) noexcept
 
 Cursor::~Cursor()
 {
-    // The query must go before the connection it runs on.
-    query_.reset();
+    // The statement must go before the connection it runs on.
+    statement_.reset();
 }
 
 void Cursor::run()
 {
     connection_->requireOpen();
-    query_ = std::make_unique<QSqlQuery>(connection_->db);
-    query_->setForwardOnly(true);
-    if (!query_->prepare(sql_))
-        throw engineError(query_->lastError());
+    statement_.reset();
+    statement_ = connection_->prepare(sql_);
     for (qsizetype i = 0; i < bound_.size(); ++i)
-        query_->bindValue(static_cast<int>(i), bound_[i]);
-    if (!query_->exec())
-        throw engineError(query_->lastError());
-    record_ = query_->record();
+        statement_->bind(static_cast<int>(i), bound_[i]);
     kinds_.clear();
     names_.clear();
-    for (int i = 0; i < record_.count(); ++i) {
-        const QSqlField f = record_.field(i);
-        kinds_.append(connection_->catalogue.kind(f.tableName(), f.name()));
-        names_.append(f.name());
+    for (int i = 0; i < statement_->columnCount(); ++i) {
+        names_.append(statement_->columnName(i));
+        kinds_.append(connection_->catalogue.kind(statement_->columnTable(i), names_.back()));
     }
     position_ = 0;
     fetch();
@@ -61,14 +53,12 @@ void Cursor::run()
 
 void Cursor::fetch()
 {
-    eof_ = !query_->next();
-    if (eof_ && query_->lastError().isValid())
-        throw engineError(query_->lastError());
+    eof_ = !statement_->step();
 }
 
 void Cursor::requireUsable() const
 {
-    if (!query_)
+    if (!statement_)
         throw DatabaseError(QStringLiteral("记录集已关闭。"));
     connection_->requireOpen();
 }
@@ -108,10 +98,11 @@ void Cursor::moveFirst()
 int Cursor::column(const QString& name) const
 {
     requireUsable();
-    const int index = record_.indexOf(name);
-    if (index < 0)
-        throw DatabaseError(QStringLiteral("记录集中没有列 %1。").arg(name));
-    return index;
+    for (qsizetype i = 0; i < names_.size(); ++i) {
+        if (names_[i].compare(name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    }
+    throw DatabaseError(QStringLiteral("记录集中没有列 %1。").arg(name));
 }
 
 platform::Variant Cursor::field(const QString& name) const
@@ -125,13 +116,12 @@ platform::Variant Cursor::field(int column) const
     requireRow();
     if (column < 0 || column >= kinds_.size())
         throw DatabaseError(QStringLiteral("记录集中没有第 %1 列。").arg(column + 1));
-    const QVariant stored = query_->isNull(column) ? QVariant() : query_->value(column);
-    return fromStored(kinds_[column], stored, names_[column]);
+    return fromStored(kinds_[column], statement_->value(column), names_[column]);
 }
 
 void Cursor::close()
 {
-    query_.reset();
+    statement_.reset();
 }
 
 } // namespace stock

@@ -4,17 +4,15 @@
 #include "stock/database/storedform.h"
 
 #include <QList>
-#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 #include <memory>
-
-class QSqlQuery;
 
 namespace stock {
 
 namespace detail {
 struct Connection;
+class EngineStatement;
 }
 
 // A forward-only, read-only row cursor over the result of a query. It stands on the first
@@ -51,8 +49,7 @@ private:
     std::shared_ptr<detail::Connection> connection_;
     QString sql_;
     QList<QVariant> bound_;
-    std::unique_ptr<QSqlQuery> query_;
-    QSqlRecord record_;
+    std::shared_ptr<detail::EngineStatement> statement_;
     QList<ColumnKind> kinds_;
     QList<QString> names_; // as the messages about unreadable values name the columns
     qsizetype position_ = 0;

@@ -18,6 +18,7 @@
 #include "stock/views/viewstate.h"
 
 #include <QApplication>
+#include <sqlite3.h>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
@@ -234,7 +235,42 @@ double paintMs(const std::function<void()>& paint)
     return times[times.size() / 2];
 }
 
+// The engine's own time for the listing's scan: a plain loop over the C interface reading the
+// same columns of the same lines (texts as UTF-16, as the program needs them), on a
+// connection of its own. The query stage is measured against it.
+double engineScanMs(const QString& file)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return -1;
+    }
+    const Stopwatch watch;
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db,
+                       "select ID,编号,名称,单位,单价,入库数量,出库数量,金额,日期,货商,备注 from 入出库表 order by id asc",
+                       -1, &statement, nullptr);
+    std::size_t bytes = 0;
+    double sum = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        for (int c : {0, 4, 5, 6, 7})
+            sum += sqlite3_column_double(statement, c);
+        for (int c : {1, 2, 3, 8, 9, 10}) {
+            sqlite3_column_text16(statement, c);
+            bytes += static_cast<std::size_t>(sqlite3_column_bytes16(statement, c));
+        }
+    }
+    sqlite3_finalize(statement);
+    const double ms = watch.cpuMs();
+    sqlite3_close(db);
+    // Keeps the reads from being left out.
+    if (bytes == 0 && sum == 0)
+        std::printf("  (the engine scan read nothing)\n");
+    return ms;
+}
+
 struct Figures {
+    double engineMs = 0;
     double queryMs = 0;
     double groupMs = 0;
     double writeMs = 0;
@@ -250,6 +286,7 @@ Figures timeStages(QWidget* owner, stock::GridInterface& grid, std::vector<stock
 {
     Figures f;
     stock::StockDatabase& db = stock::warehouse();
+    f.engineMs = engineScanMs(db.filePath());
     const Stopwatch total;
     stock::ViewProgress progress(owner);
     {
@@ -332,13 +369,14 @@ void runWarehouse(int lineCount, bool compareWithLiteralWalk)
     const int runs = lineCount <= 200000 ? 3 : 2;
     std::vector<stock::ListedLine> lines;
     std::printf("  显示入出库单 by stage, CPU ms (wall for the total)\n");
-    std::printf("  %-8s %9s %9s %9s %9s %9s %9s %12s\n", "run", "query", "group", "write", "rebuild", "grid", "total",
-                "total wall");
+    std::printf("  %-8s %9s %9s %9s %9s %9s %9s %9s %12s %13s\n", "run", "engine", "query", "group", "write", "rebuild",
+                "grid", "total", "total wall", "total/engine");
     Figures f;
     for (int i = 0; i < runs; ++i) {
         f = timeStages(&window, grid, lines);
-        std::printf("  %-8d %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %12.1f\n", i + 1, f.queryMs, f.groupMs, f.writeMs,
-                    f.groupMs + f.writeMs, f.gridMs, f.totalCpuMs, f.totalWallMs);
+        std::printf("  %-8d %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %12.1f %13.2f\n", i + 1, f.engineMs, f.queryMs,
+                    f.groupMs, f.writeMs, f.groupMs + f.writeMs, f.gridMs, f.totalCpuMs, f.totalWallMs,
+                    f.totalCpuMs / f.engineMs);
     }
     std::printf("  rebuild (%zu + %zu rows inserted) per 1,000 lines, last run: %.3f ms\n", f.stockGroups, f.monthGroups,
                 (f.groupMs + f.writeMs) * 1000.0 / lineCount);

@@ -1,5 +1,7 @@
 // Times the outbound stock check on an item with a long inbound history whose stock on hand
-// sits in its newest lines, and the opening of the inbound voucher's name list on a large
+// sits in its newest lines, and on one from which nothing was issued yet, checked for all of
+// it (the worst case: every inbound line is read), each beside the engine's own time for the
+// same reads; then the opening of the inbound voucher's name list on a large
 // catalogue. Usage: voucherbench [inbound lines] [catalogue names]
 #include "stock/database/stockdatabase.h"
 #include "stock/database/warehouseconnection.h"
@@ -14,6 +16,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sqlite3.h>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -55,6 +58,36 @@ void write(stock::StockDatabase& db, stock::VoucherKind kind, const QString& nam
     v.amount = quantity * price;
     v.date = QDateTime(QDate(2020, 1, 1).addDays(day % 1500), QTime(0, 0));
     stock::writeMovementLine(db, v, kind);
+}
+
+// The engine's own time for what the check reads of `name`: the totals of its lines, then the
+// price and quantity of each inbound line in ID order, in a plain loop over the C interface
+// on a connection of its own.
+Timing engineReads(const QString& file, const QString& name)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return {-1, -1};
+    }
+    const QByteArray item = name.toUtf8();
+    double sink = 0;
+    const Timing timing = timeRuns([&] {
+        for (const char* sql : {"select 入库数量之合计,出库数量之合计 from 总库存表 where 名称=? and 单位='袋'",
+                                "select 单价,入库数量 from 入出库表 where 名称=? and 单位='袋' and 出库数量=0 order by id asc"}) {
+            sqlite3_stmt* statement = nullptr;
+            sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+            sqlite3_bind_text(statement, 1, item.constData(), int(item.size()), SQLITE_STATIC);
+            while (sqlite3_step(statement) == SQLITE_ROW)
+                sink += sqlite3_column_double(statement, 0) + sqlite3_column_double(statement, 1);
+            sqlite3_finalize(statement);
+        }
+    });
+    sqlite3_close(db);
+    // Keeps the reads from being left out.
+    if (sink == 0)
+        std::printf("(the engine read nothing)\n");
+    return timing;
 }
 
 } // namespace
@@ -102,25 +135,29 @@ int main(int argc, char** argv)
     std::printf("warehouse: %d inbound lines of the item (and as many of another), %d catalogue names; filled in %.0f ms\n",
                 lines, names, static_cast<double>(fill.elapsed()));
 
-    float onHand = 0;
-    {
+    const auto onHandOf = [&](const QString& name) {
         stock::Cursor totals = db.query(QStringLiteral("select * from 总库存表 where 名称=? and 单位=?"),
-                                        {QStringLiteral("大米"), QStringLiteral("袋")});
-        onHand = static_cast<float>(totals.field(QStringLiteral("入库数量之合计")).toDouble() -
-                                    totals.field(QStringLiteral("出库数量之合计")).toDouble());
-    }
-    stock::StockCheck check;
-    const Timing checkMs = timeRuns([&] {
-        check = stock::checkStock(db, QStringLiteral("大米"), QStringLiteral("袋"), onHand);
-    });
-    const Timing totalsMs = timeRuns([&] {
-        stock::Cursor totals = db.query(QStringLiteral("select * from 总库存表 where 名称=? and 单位=?"),
-                                        {QStringLiteral("大米"), QStringLiteral("袋")});
-    });
-    std::printf("checkstock, all %.0f on hand: fastest %.2f ms, median %.2f ms of %d runs (the 总库存表 totals alone: "
-                "fastest %.2f ms); amount %.2f\n",
-                static_cast<double>(onHand), checkMs.fastest, checkMs.median, kRuns, totalsMs.fastest,
-                static_cast<double>(check.amount));
+                                        {name, QStringLiteral("袋")});
+        return static_cast<float>(totals.field(QStringLiteral("入库数量之合计")).toDouble() -
+                                  totals.field(QStringLiteral("出库数量之合计")).toDouble());
+    };
+    const auto timeCheck = [&](const QString& name, const char* what) {
+        const float onHand = onHandOf(name);
+        stock::StockCheck check;
+        const Timing checkMs = timeRuns([&] { check = stock::checkStock(db, name, QStringLiteral("袋"), onHand); });
+        const Timing totalsMs = timeRuns([&] {
+            stock::Cursor totals = db.query(QStringLiteral("select * from 总库存表 where 名称=? and 单位=?"),
+                                            {name, QStringLiteral("袋")});
+        });
+        const Timing engineMs = engineReads(file, name);
+        std::printf("checkstock, %s, all %.0f on hand: fastest %.2f ms, median %.2f ms of %d runs (the 总库存表 totals "
+                    "alone: fastest %.2f ms; the engine's own reads: median %.2f ms); amount %.2f\n",
+                    what, static_cast<double>(onHand), checkMs.fastest, checkMs.median, kRuns, totalsMs.fastest,
+                    engineMs.median, static_cast<double>(check.amount));
+        return checkMs;
+    };
+    const Timing checkMs = timeCheck(QStringLiteral("大米"), "stock in the newest lines");
+    const Timing worstMs = timeCheck(QStringLiteral("面粉"), "nothing issued (every inbound line read)");
 
     stock::Form2 form;
     form.show();
@@ -144,8 +181,8 @@ int main(int argc, char** argv)
     });
     std::printf("typing into the name field (search for c1, then all again): fastest %.2f ms, median %.2f ms\n",
                 typeMs.fastest, typeMs.median);
-    std::printf("targets (fastest run): checkstock < 100 ms %s, name list < 100 ms %s\n",
-                checkMs.fastest < 100 ? "met" : "MISSED", openMs.fastest < 100 ? "met" : "MISSED");
+    std::printf("targets (median): checkstock worst case <= 10 ms %s (newest lines %.2f ms), name list <= 30 ms %s\n",
+                worstMs.median <= 10 ? "met" : "MISSED", checkMs.median, openMs.median <= 30 ? "met" : "MISSED");
     stock::closeWarehouse();
     return 0;
 }

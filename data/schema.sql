@@ -29,9 +29,9 @@ CREATE TABLE 入出库表 (
     货商     TEXT(255)     CHECK (length(货商) <= 255)
 );
 CREATE INDEX 入出库表_ID ON 入出库表 (ID);
--- The stock check and 总库存表 find an item's lines by 名称 and 单位, in ID order; the
--- first-in-first-out walk reads its inbound lines from this index alone.
-CREATE INDEX 入出库表_名称_单位 ON 入出库表 (名称, 单位, ID, 出库数量, 入库数量, 单价);
+-- The stock check and 总库存表 find an item's lines by 名称 and 单位, in ID order, and read
+-- them from this index alone: the totals and the first-in-first-out walk.
+CREATE INDEX 入出库表_名称_单位 ON 入出库表 (名称, 单位, ID, 出库数量, 入库数量, 单价, 入库金额, 出库金额, 金额);
 
 CREATE TABLE 库存表 (
     ID       INTEGER CONSTRAINT PrimaryKey PRIMARY KEY AUTOINCREMENT,

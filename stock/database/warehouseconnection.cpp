@@ -32,7 +32,7 @@ void setWarehouse(std::unique_ptr<StockDatabase> database)
     if (database) {
         try {
             database->execute(QStringLiteral("CREATE INDEX IF NOT EXISTS 入出库表_名称_单位 "
-                                             "ON 入出库表 (名称, 单位, ID, 出库数量, 入库数量, 单价)"));
+                                             "ON 入出库表 (名称, 单位, ID, 出库数量, 入库数量, 单价, 入库金额, 出库金额, 金额)"));
         } catch (const DatabaseError&) {
         }
     }

@@ -269,6 +269,19 @@ double engineScanMs(const QString& file)
     return ms;
 }
 
+// The process's peak resident memory as the kernel counts it (VmHWM).
+QString peakMemory()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return QString::fromLatin1(line.mid(6).simplified());
+    }
+    return QStringLiteral("unknown");
+}
+
 struct Figures {
     double engineMs = 0;
     double queryMs = 0;
@@ -378,6 +391,8 @@ void runWarehouse(int lineCount, bool compareWithLiteralWalk)
                     f.groupMs, f.writeMs, f.groupMs + f.writeMs, f.gridMs, f.totalCpuMs, f.totalWallMs,
                     f.totalCpuMs / f.engineMs);
     }
+    std::printf("  peak memory of the process so far (making the warehouse, then the listings): %s\n",
+                qPrintable(peakMemory()));
     std::printf("  rebuild (%zu + %zu rows inserted) per 1,000 lines, last run: %.3f ms\n", f.stockGroups, f.monthGroups,
                 (f.groupMs + f.writeMs) * 1000.0 / lineCount);
     const double endToEnd = confirmedToFinishedMs(&window, grid);

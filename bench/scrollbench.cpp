@@ -2,6 +2,8 @@
 // one Down key on the last row of the screen, and one page-down click on the scroll bar
 // to the finished repaint of the window (1920 × 1080, 10 columns of short Chinese text),
 // on a grid of N rows and on one of 10,000 rows for comparison.
+// Each is timed 100 times; the median and the slowest are reported. Run it on a real X display
+// (xvfb-run -a -s "-screen 0 1920x1080x24") as well as offscreen: the display adds its own wait.
 // Usage: scrollbench [rows]   (default 1,000,000; run with QT_QPA_PLATFORM=offscreen)
 #include "controls/grid/tabulon.h"
 #include "platform/controlsite.h"
@@ -28,7 +30,7 @@ constexpr int kColumns = 10;
 constexpr int kColumnWidth = 190;
 constexpr int kScreenWidth = 1920;
 constexpr int kScreenHeight = 1080;
-constexpr int kRuns = 60;
+constexpr int kRuns = 100;
 constexpr qint64 kSmallRows = 10000;
 
 class FormSite final : public platform::ControlSite {

@@ -2,11 +2,13 @@
 // months. Times, from the confirmed filter to the finished grid and rebuilt 库存表 and 月统计表,
 // the query (lines read and checked), the rebuild (grouping in one keyed pass, then the
 // transaction) and the grid fill (by dispatch into the grid from the control library, as the
-// program does). For comparison it also times, on the smallest warehouse, the rebuild's
-// grouping done as a literal walk (every group found by walking the lines again from the
-// first one, every line compared with every group found so far) and checks that it gives the
-// same groups. Then one full paint of the filled grid at 1920 × 1080, and the same listing
-// shown by a QTableView over a QStandardItemModel as the peer.
+// program does), each run beside the engine's own time for the same scan. For comparison it
+// also times, on the smallest warehouse, the rebuild done with a literal walk (every group
+// found by walking the lines again from the first one, every line compared with every group
+// found so far), grouping and writing, against the whole one-pass rebuild, and checks that it
+// gives the same groups. Then one full paint of the filled grid at 1920 × 1080, and the same
+// listing shown by a QTableView over a QStandardItemModel as the peer, neither formatting
+// values before it paints.
 // Usage: listingbench [lines ...]   (default 100000 1000000; run with QT_QPA_PLATFORM=offscreen)
 #include "stock/database/stockdatabase.h"
 #include "stock/database/warehouseconnection.h"
@@ -151,11 +153,15 @@ stock::DerivedTables literalWalk(const std::vector<stock::ListedLine>& lines)
         }
         tables.stock.push_back(group);
     }
-    const auto monthOf = [](const stock::ListedLine& line) {
+    // Each line's month is worked out once, as the keyed pass does, so that the two differ by
+    // their grouping alone.
+    std::vector<std::pair<std::int16_t, std::int16_t>> months;
+    months.reserve(lines.size());
+    for (const stock::ListedLine& line : lines) {
         const QDate day = platform::fromOleDate(line.date).date();
-        return std::pair<std::int16_t, std::int16_t>(static_cast<std::int16_t>(day.year()),
-                                                     static_cast<std::int16_t>(day.month()));
-    };
+        months.emplace_back(static_cast<std::int16_t>(day.year()), static_cast<std::int16_t>(day.month()));
+    }
+    const auto monthOf = [&](const stock::ListedLine& line) { return months[std::size_t(&line - lines.data())]; };
     for (;;) {
         std::size_t start = lines.size();
         for (std::size_t i = 0; i < lines.size() && start == lines.size(); ++i) {
@@ -193,7 +199,8 @@ bool sameTables(const stock::DerivedTables& a, const stock::DerivedTables& b)
            std::equal(a.months.begin(), a.months.end(), b.months.begin(), b.months.end(), sameMonth);
 }
 
-// The peer: the listing's texts in a QStandardItemModel shown by a QTableView.
+// The peer: the listing in a QStandardItemModel shown by a QTableView. Like the grid, it
+// keeps the numbers and dates as values and turns them into text only when it paints.
 double peerFillMs(QStandardItemModel& model, const std::vector<stock::ListedLine>& lines)
 {
     const Stopwatch watch;
@@ -204,18 +211,21 @@ double peerFillMs(QStandardItemModel& model, const std::vector<stock::ListedLine
     model.setRowCount(static_cast<int>(lines.size()));
     int r = 0;
     for (const stock::ListedLine& line : lines) {
-        const QString texts[10] = {line.number,
-                                   line.name,
-                                   line.unit,
-                                   Variant::currency(line.price).toText(),
-                                   Variant(line.quantityIn).toText(),
-                                   Variant(line.quantityOut).toText(),
-                                   Variant::currency(line.amount).toText(),
-                                   Variant::date(line.date).toText(),
-                                   line.merchant,
-                                   line.remark};
-        for (int c = 0; c < 10; ++c)
-            model.setItem(r, c, new QStandardItem(texts[c]));
+        const QVariant values[10] = {line.number,
+                                     line.name,
+                                     line.unit,
+                                     static_cast<double>(line.price) / 10000.0,
+                                     line.quantityIn,
+                                     line.quantityOut,
+                                     static_cast<double>(line.amount) / 10000.0,
+                                     platform::fromOleDate(line.date).date(),
+                                     line.merchant,
+                                     line.remark};
+        for (int c = 0; c < 10; ++c) {
+            auto* item = new QStandardItem;
+            item->setData(values[c], Qt::DisplayRole);
+            model.setItem(r, c, item);
+        }
         ++r;
     }
     return watch.cpuMs();
@@ -399,11 +409,15 @@ void runWarehouse(int lineCount, bool compareWithLiteralWalk)
     std::printf("  the button, from 确定 to the finished grid and tables: %.1f ms wall\n", endToEnd);
 
     if (compareWithLiteralWalk) {
+        // Both sides group and write: the literal walk's rebuild against the whole one-pass one.
         const Stopwatch watch;
         const stock::DerivedTables walked = literalWalk(lines);
+        stock::writeDerivedTables(stock::warehouse(), walked);
         const double walkMs = watch.cpuMs();
-        std::printf("  literal walk grouping (groups x lines) %9.1f ms CPU, %.0f x the keyed pass; same groups: %s\n",
-                    walkMs, walkMs / f.groupMs, sameTables(walked, stock::groupListedLines(lines)) ? "yes" : "NO");
+        std::printf("  literal walk rebuild (groups x lines, then written) %9.1f ms CPU, %.0f x the one-pass rebuild "
+                    "(grouping and writing); same groups: %s\n",
+                    walkMs, walkMs / (f.groupMs + f.writeMs),
+                    sameTables(walked, stock::groupListedLines(lines)) ? "yes" : "NO");
         // Walked on the cursor itself, each walk starts the query again: one walk reading the
         // columns the rebuild uses, times the walks of both tables (one per group, and a last
         // one that finds no new group).

@@ -99,17 +99,32 @@ bool asksForALargeTable(const PropertyBag& bag)
     }
 }
 
+// The same value, a number or a font size that is not a number counting as equal to another.
+bool sameValue(const Variant& x, const Variant& y)
+{
+    if (x.sameAs(y) || PropertyBag::equalsDefault(x, y))
+        return true;
+    if (x.type() != y.type())
+        return false;
+    if (x.isNumber())
+        return std::isnan(x.toDouble()) && std::isnan(y.toDouble());
+    if (x.type() == Variant::FontObject) {
+        platform::Font a = x.toFont();
+        platform::Font b = y.toFont();
+        if (std::isnan(a.size) && std::isnan(b.size))
+            a.size = b.size = 0;
+        return a == b;
+    }
+    return false;
+}
+
 bool sameStore(const PropertyBag& a, const PropertyBag& b)
 {
     if (a.names() != b.names())
         return false;
-    for (qsizetype i = 0; i < a.entries().size(); ++i) {
-        const Variant& x = a.entries()[i].second;
-        const Variant& y = b.entries()[i].second;
-        const bool bothNaN = x.type() == y.type() && x.isNumber() && std::isnan(x.toDouble()) && std::isnan(y.toDouble());
-        if (!x.sameAs(y) && !bothNaN && !PropertyBag::equalsDefault(x, y))
+    for (qsizetype i = 0; i < a.entries().size(); ++i)
+        if (!sameValue(a.entries()[i].second, b.entries()[i].second))
             return false;
-    }
     return true;
 }
 

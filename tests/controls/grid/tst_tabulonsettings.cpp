@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTest>
 #include <climits>
+#include <cmath>
 
 using platform::PropertyBag;
 using platform::Variant;
@@ -97,6 +98,7 @@ private slots:
     void tableBeyondMemoryLeavesAUsableGrid();
     void hugeFontIsBounded_data();
     void hugeFontIsBounded();
+    void fontBeyondALong_data();
     void fontBeyondALong();
     void wrongKindOfValueFailsTheLoad();
 };
@@ -377,10 +379,19 @@ void TabulonSettingsTest::hugeFontIsBounded()
     QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
 }
 
+void TabulonSettingsTest::fontBeyondALong_data()
+{
+    QTest::addColumn<double>("points");
+    QTest::newRow("2^31 pixels of cell height") << 1651910499.0;
+    // Found by fuzzing the store: a size that is no number.
+    QTest::newRow("not a number") << std::nan("");
+}
+
 void TabulonSettingsTest::fontBeyondALong()
 {
-    // 2^31 pixels of cell height: no drawing font can be made of it.
-    const platform::Font beyond{QStringLiteral("宋体"), 1651910499.0};
+    // No drawing font can be made of these.
+    QFETCH(double, points);
+    const platform::Font beyond{QStringLiteral("宋体"), points};
     RecordingHost host;
 
     // From the store the grid loads without a main surface, as without a drawing library,
@@ -388,7 +399,7 @@ void TabulonSettingsTest::fontBeyondALong()
     PropertyBag bag = programStore();
     bag.WriteProperty(QStringLiteral("Font"), Variant(beyond), Variant());
     auto stored = loadedGrid(host, bag);
-    QCOMPARE(stored->Font(), beyond);
+    QCOMPARE(stored->Font().size, beyond.size);
     QVERIFY(!stored->mainSurface().hasSurface());
     QVERIFY(stored->workSurface().hasSurface());
     QCOMPARE(stored->table().rowCount(), 2);

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QStringList>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
@@ -15,6 +17,15 @@ ScriptedResponder::ScriptedResponder()
 ScriptedResponder::~ScriptedResponder()
 {
     platform::setDialogResponder(nullptr);
+    if (answers_.isEmpty())
+        return;
+    QStringList unused;
+    for (const std::optional<QString>& text : std::as_const(answers_))
+        unused.append(text ? u'"' + *text + u'"' : QStringLiteral("Cancel"));
+    const QString failure = QStringLiteral("ScriptedResponder: %1 queued answer(s) never asked for: %2")
+                                .arg(answers_.size())
+                                .arg(unused.join(QStringLiteral(", ")));
+    QTest::qFail(qPrintable(failure), __FILE__, __LINE__);
 }
 
 void ScriptedResponder::answer(std::optional<QString> text)
@@ -65,23 +76,56 @@ QString ScriptedResponder::input(QWidget* parent, const QString& prompt, const Q
     return reply.value_or(QString());
 }
 
-void whenModalShown(std::function<void(QWidget*)> action, int timeoutMs)
+namespace {
+
+// The test function and data row running now.
+QByteArray runningTestRow()
 {
+    return QByteArray(QTest::currentTestFunction()) + ' ' + QByteArray(QTest::currentDataTag());
+}
+
+// Polls the event loop for a modal widget and hands it to `action`; `giveUp` gets the reason
+// when none appears within `timeoutMs` or before the test row that started the poll ends
+// (after which a dialog can no longer come from the call it was started for).
+void pollForModal(std::function<void(QWidget*)> action, int timeoutMs, std::function<void(const char*)> giveUp)
+{
+    const QByteArray startedIn = runningTestRow();
     auto timer = std::make_shared<QElapsedTimer>();
     timer->start();
     auto poll = std::make_shared<std::function<void()>>();
-    *poll = [action, timer, timeoutMs, poll]() {
-        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) {
-            action(modal);
+    *poll = [action = std::move(action), giveUp = std::move(giveUp), timer, timeoutMs, poll, startedIn]() {
+        if (runningTestRow() != startedIn) {
+            giveUp("no modal widget appeared before the test function ended");
             *poll = nullptr; // break the self-reference
             return;
         }
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible()) {
+            action(modal);
+            *poll = nullptr;
+            return;
+        }
         if (timer->elapsed() > timeoutMs) {
-            qWarning("whenModalShown: no modal widget appeared");
+            giveUp("no modal widget appeared in time");
             *poll = nullptr;
             return;
         }
         QTimer::singleShot(5, *poll);
     };
     QTimer::singleShot(0, *poll);
+}
+
+} // namespace
+
+void whenModalShown(std::function<void(QWidget*)> action, int timeoutMs, std::source_location where)
+{
+    const QByteArray armedIn = runningTestRow().trimmed();
+    pollForModal(std::move(action), timeoutMs, [where, armedIn](const char* why) {
+        const QByteArray failure = "whenModalShown (armed in " + armedIn + "): " + why;
+        QTest::qFail(failure.constData(), where.file_name(), static_cast<int>(where.line()));
+    });
+}
+
+void ifModalShownWithin(int timeoutMs, std::function<void(QWidget*)> action)
+{
+    pollForModal(std::move(action), timeoutMs, [](const char*) {});
 }

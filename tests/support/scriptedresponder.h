@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <source_location>
 
 // Stands in for the real message and input boxes while it lives: records every message
 // and answers input boxes from a script, so no test ever blocks on a modal box.
@@ -23,6 +24,8 @@ public:
     };
 
     ScriptedResponder();
+    // Fails the running test when queued answers were never asked for: the input boxes the
+    // test expected did not come up.
     ~ScriptedResponder() override;
 
     // Queues the answer of the next input box; std::nullopt presses Cancel.
@@ -50,5 +53,12 @@ private:
 };
 
 // Calls `action` with the modal widget once one is shown (polled from the event loop).
-// Use it before the call that shows a modal dialog and blocks.
-void whenModalShown(std::function<void(QWidget*)> action, int timeoutMs = 5000);
+// Use it before the call that shows a modal dialog and blocks. The running test fails,
+// naming the line of the call, when no modal widget appears within `timeoutMs` or before
+// the test function that made the call has ended.
+void whenModalShown(std::function<void(QWidget*)> action, int timeoutMs = 5000,
+                    std::source_location where = std::source_location::current());
+
+// As whenModalShown, for a dialog that may rightly not come: without one within `timeoutMs`
+// it gives up quietly. The test checks what `action` saw.
+void ifModalShownWithin(int timeoutMs, std::function<void(QWidget*)> action);

@@ -356,13 +356,10 @@ void TestMovementListing::refreshAfterAVoucherLine()
     QVERIFY(v.clickConfirming(v.form.Command6));
     const Rows monthlyGrid = v.gridTexts();
     shown = false;
-    whenModalShown(
-        [&](QWidget* modal) {
-            shown = true;
-            modal->close();
-        },
-        100);
-    QTest::ignoreMessage(QtWarningMsg, "whenModalShown: no modal widget appeared");
+    ifModalShownWithin(100, [&shown](QWidget* modal) {
+        shown = true;
+        modal->close();
+    });
     v.form.RefreshView();
     QTest::qWait(150); // let the guard above give up
     QVERIFY(!shown);

@@ -43,12 +43,10 @@ void whenVoucherShown(std::function<void(QDialog*)> act, bool* refreshed)
         *refreshed = false;
         act(qobject_cast<QDialog*>(modal));
         // The voucher has closed or stays open; a refresh shows its builder right after.
-        whenModalShown(
-            [refreshed](QWidget* next) {
-                *refreshed = next->windowTitle() == QStringLiteral("筛选条件");
-                QTest::keyClick(next, Qt::Key_Escape);
-            },
-            300);
+        ifModalShownWithin(300, [refreshed](QWidget* next) {
+            *refreshed = next->windowTitle() == QStringLiteral("筛选条件");
+            QTest::keyClick(next, Qt::Key_Escape);
+        });
     });
 }
 

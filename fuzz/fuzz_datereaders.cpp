@@ -20,8 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_ASSERT(civil->date.year() >= 100 && civil->date.year() <= 9999);
         for (const QChar c : text)
             FUZZ_ASSERT(!c.isDigit() || (c >= u'0' && c <= u'9'));
-        FUZZ_ASSERT(platform::readDateTime(platform::formatDateTime(*civil, QStringLiteral("yyyy/MM/dd HH:mm:ss"))) == civil);
-        FUZZ_ASSERT(platform::readDateTime(platform::formatDateTimeText(text, QStringLiteral("yyyy-M-d H:m:s"))) == civil);
+        FUZZ_ASSERT(platform::readDateTime(platform::formatDateTime(*civil, QStringLiteral("yyyy/MM/dd HH:mm:ss"))) ==
+                    civil);
+        FUZZ_ASSERT(platform::readDateTime(platform::formatDateTimeText(text, QStringLiteral("yyyy-M-d H:m:s"))) ==
+                    civil);
     }
 
     const std::optional<QDateTime> dated = platform::parseDateText(text);

@@ -20,12 +20,14 @@ using platform::Variant;
 
 namespace {
 
+// clang-format off
 const char* const kNames[] = {
     "SmallChange", "LargeChange", "Check", "CollAlpha", "BackColor", "ForeColor", "BackColorSelect",
     "ForeColorSelect", "ForeColorHead", "TableColor", "Rows", "Cols", "SelectItem", "SelectCol",
     "MultiSelect", "Edit", "PictureHead", "Font", "FontSelect", "HeadBackColor", "HeadBrightColor",
     "HeadShadowColor", "BackPicture", "BackFillStyle", "BackMoveStyle",
 };
+// clang-format on
 constexpr std::size_t kNameCount = sizeof kNames / sizeof kNames[0];
 
 class Host final : public platform::ControlSite {

@@ -17,7 +17,8 @@ using platform::Variant;
 
 namespace {
 
-template<typename Conversion> void tryConversion(Conversion&& conversion)
+template <typename Conversion>
+void tryConversion(Conversion&& conversion)
 {
     try {
         conversion();

@@ -18,7 +18,8 @@ public:
 
     std::uint8_t byte() { return pos_ < size_ ? data_[pos_++] : 0; }
 
-    template<typename T> T number()
+    template <typename T>
+    T number()
     {
         T value{};
         unsigned char raw[sizeof(T)] = {};
@@ -54,10 +55,10 @@ private:
 
 // A fault the sanitizers cannot see: a broken promise of the code under test. Aborts, so that
 // libFuzzer keeps the input.
-#define FUZZ_ASSERT(condition)                                                                      \
-    do {                                                                                            \
-        if (!(condition)) {                                                                         \
-            std::fprintf(stderr, "fuzz assertion failed: %s (%s:%d)\n", #condition, __FILE__, __LINE__); \
-            std::abort();                                                                           \
-        }                                                                                           \
+#define FUZZ_ASSERT(condition)                                                                                         \
+    do {                                                                                                               \
+        if (!(condition)) {                                                                                            \
+            std::fprintf(stderr, "fuzz assertion failed: %s (%s:%d)\n", #condition, __FILE__, __LINE__);               \
+            std::abort();                                                                                              \
+        }                                                                                                              \
     } while (false)

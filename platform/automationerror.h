@@ -21,8 +21,7 @@ enum class ErrorKind {
 
 class AutomationError : public std::runtime_error {
 public:
-    explicit AutomationError(ErrorKind kind)
-        : std::runtime_error(describe(kind).toStdString()), kind_(kind) {}
+    explicit AutomationError(ErrorKind kind) : std::runtime_error(describe(kind).toStdString()), kind_(kind) {}
 
     ErrorKind kind() const { return kind_; }
     int number() const { return static_cast<int>(kind_); }

@@ -6,9 +6,8 @@ namespace platform {
 
 void ControlRegistry::RegisterClass(const QString& progId, const QUuid& classId, ClassFactory* factory)
 {
-    entries_.removeIf([&](const Entry& e) {
-        return e.classId == classId || e.progId.compare(progId, Qt::CaseInsensitive) == 0;
-    });
+    entries_.removeIf(
+        [&](const Entry& e) { return e.classId == classId || e.progId.compare(progId, Qt::CaseInsensitive) == 0; });
     entries_.append({progId, classId, factory});
 }
 

@@ -74,8 +74,8 @@ CivilDateTime currentCivilDateTime()
 
 std::optional<CivilDateTime> readDateTime(const QString& text)
 {
-    static const QRegularExpression dateForm(QStringLiteral(
-        R"(^\s*(\d{1,4})([/-])(\d{1,2})\2(\d{1,2})(?:\s+(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?\s*$)"));
+    static const QRegularExpression dateForm(
+        QStringLiteral(R"(^\s*(\d{1,4})([/-])(\d{1,2})\2(\d{1,2})(?:\s+(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?\s*$)"));
     static const QRegularExpression timeForm(QStringLiteral(R"(^\s*(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?\s*$)"));
 
     if (const auto m = timeForm.match(text); m.hasMatch()) {

@@ -2,8 +2,7 @@
 
 namespace platform {
 
-DispatchArguments::DispatchArguments(const std::vector<Variant>& args, std::size_t parameterCount)
-    : args_(args)
+DispatchArguments::DispatchArguments(const std::vector<Variant>& args, std::size_t parameterCount) : args_(args)
 {
     if (args.size() > parameterCount)
         throw AutomationError(ErrorKind::WrongArgumentCount);

@@ -19,8 +19,8 @@ inline constexpr DispId DispIdFont = -512;
 enum class InvokeKind : std::uint8_t {
     Method,
     PropertyGet,
-    PropertyLet,    // assign a value
-    PropertySet,    // assign an object by reference (Font, Picture)
+    PropertyLet, // assign a value
+    PropertySet, // assign an object by reference (Font, Picture)
 };
 
 // Late-bound calls. `args` holds the arguments in the order of the member's parameter

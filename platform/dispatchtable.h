@@ -57,8 +57,9 @@ public:
         const DispatchMember<Object>* member = byId_.value(id, nullptr);
         if (!member || !(member->access & accessOf(kind)))
             throw AutomationError(ErrorKind::MemberNotFound);
-        const std::size_t parameterCount =
-            kind == InvokeKind::Method ? member->parameterCount : kind == InvokeKind::PropertyGet ? 0 : 1;
+        const std::size_t parameterCount = kind == InvokeKind::Method        ? member->parameterCount
+                                           : kind == InvokeKind::PropertyGet ? 0
+                                                                             : 1;
         DispatchArguments arguments(args, parameterCount);
         return member->handler(object, kind, arguments);
     }

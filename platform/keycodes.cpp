@@ -11,6 +11,7 @@ struct KeyCode {
     std::int16_t code;
 };
 
+// clang-format off
 const KeyCode kKeys[] = {
     {Qt::Key_Backspace, 8},  {Qt::Key_Tab, 9},         {Qt::Key_Backtab, 9},     {Qt::Key_Clear, 12},
     {Qt::Key_Return, 13},    {Qt::Key_Enter, 13},      {Qt::Key_Shift, 16},      {Qt::Key_Control, 17},
@@ -28,14 +29,18 @@ const KeyCode kKeys[] = {
     {Qt::Key_Backslash, 220}, {Qt::Key_Bar, 220},      {Qt::Key_BracketRight, 221}, {Qt::Key_BraceRight, 221},
     {Qt::Key_Apostrophe, 222}, {Qt::Key_QuoteDbl, 222},
 };
+// clang-format on
 
 // The keypad's own codes.
+// clang-format off
 const KeyCode kKeypadKeys[] = {
     {Qt::Key_Asterisk, 106}, {Qt::Key_Plus, 107}, {Qt::Key_Minus, 109}, {Qt::Key_Period, 110},
     {Qt::Key_Slash, 111},
 };
+// clang-format on
 
-template <std::size_t N> QHash<int, std::int16_t> tableOf(const KeyCode (&keys)[N])
+template <std::size_t N>
+QHash<int, std::int16_t> tableOf(const KeyCode (&keys)[N])
 {
     QHash<int, std::int16_t> table;
     for (const KeyCode& k : keys)

@@ -11,8 +11,8 @@ using OleColor = std::uint32_t;
 
 constexpr OleColor rgbColor(int red, int green, int blue)
 {
-    return static_cast<OleColor>(red & 0xFF) | static_cast<OleColor>(green & 0xFF) << 8
-        | static_cast<OleColor>(blue & 0xFF) << 16;
+    return static_cast<OleColor>(red & 0xFF) | static_cast<OleColor>(green & 0xFF) << 8 |
+           static_cast<OleColor>(blue & 0xFF) << 16;
 }
 
 // The present value of a system colour (indexes 0 to 30, the classic table: 5 window,

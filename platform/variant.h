@@ -50,8 +50,8 @@ public:
         Empty,
         Null,
         Boolean,
-        Integer,  // 16-bit
-        Long,     // 32-bit
+        Integer, // 16-bit
+        Long,    // 32-bit
         Single,
         Double,
         Currency, // 64-bit fixed point, 4 decimals
@@ -61,7 +61,7 @@ public:
         PictureObject, // a null pointer is "Nothing"
         StringArray,
         DataObject,
-        Missing,  // an optional argument left out
+        Missing, // an optional argument left out
     };
 
     Variant() = default;
@@ -135,12 +135,12 @@ private:
 
 // Numeric helpers shared by every caller that reads or writes numbers as the
 // automation conversions do.
-std::int16_t roundToInt16(double value);  // ties to even; Overflow outside -32768..32767
-std::int32_t roundToInt32(double value);  // ties to even; Overflow outside the 32-bit range
-double leadingNumber(const QString& text); // the number at the start of a text, 0 if none
+std::int16_t roundToInt16(double value);                // ties to even; Overflow outside -32768..32767
+std::int32_t roundToInt32(double value);                // ties to even; Overflow outside the 32-bit range
+double leadingNumber(const QString& text);              // the number at the start of a text, 0 if none
 std::optional<double> parseNumber(const QString& text); // whole text a number (blanks around allowed)
-QString generalText(double value);       // shortest text, up to 15 significant digits
-QString generalText(float value);        // shortest text, up to 7 significant digits
+QString generalText(double value);                      // shortest text, up to 15 significant digits
+QString generalText(float value);                       // shortest text, up to 7 significant digits
 QString currencyText(std::int64_t scaled);
 
 // OLE dates: days since 1899-12-30, the fraction the time of day. Only date() and time()

@@ -85,6 +85,7 @@ void TestDateTimePattern::formats_data()
 
     const QDate dec5(2007, 12, 5);
     const QDate feb3(2009, 2, 3);
+    // clang-format off
     QTest::newRow("full") << dec5 << QTime(14, 30) << "yyyy-MM-dd HH:mm:ss" << "2007-12-05 14:30:00";
     QTest::newRow("date only") << dec5 << QTime(14, 30) << "yyyy-MM-dd" << "2007-12-05";
     QTest::newRow("time only") << dec5 << QTime(4, 3, 2) << "HH:mm:ss" << "04:03:02";
@@ -95,6 +96,7 @@ void TestDateTimePattern::formats_data()
     QTest::newRow("skipped local midnight") << QDate(2018, 11, 4) << QTime(0, 0) << "yyyy-MM-dd HH:mm:ss"
                                             << "2018-11-04 00:00:00";
     QTest::newRow("empty pattern") << dec5 << QTime(0, 0) << "" << "";
+    // clang-format on
 }
 
 void TestDateTimePattern::formats()
@@ -112,12 +114,14 @@ void TestDateTimePattern::formattingStep_data()
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("result");
 
+    // clang-format off
     QTest::newRow("date re-written") << "2008/2/29" << "yyyy-MM-dd HH:mm:ss" << "2008-02-29 00:00:00";
     QTest::newRow("time dropped") << "2007-12-05 14:30:00" << "yyyy-MM-dd" << "2007-12-05";
     QTest::newRow("time alone on day zero") << "14:30" << "yyyy-MM-dd HH:mm:ss" << "1899-12-30 14:30:00";
     QTest::newRow("DST day round trip") << "2018-11-04 00:00:00" << "yyyy/M/d H:mm:ss" << "2018/11/4 0:00:00";
     QTest::newRow("not a date stays") << "2007/2/30" << "yyyy-MM-dd" << "2007/2/30";
     QTest::newRow("words stay") << "明天" << "yyyy-MM-dd" << "明天";
+    // clang-format on
 }
 
 void TestDateTimePattern::formattingStep()

@@ -184,8 +184,8 @@ void TestVariant::currencyConversionIsExact()
     const Variant big = Variant::currency(std::numeric_limits<std::int64_t>::max());
     QCOMPARE(big.toCurrency(), std::numeric_limits<std::int64_t>::max());
     QVERIFY_THROWS_EXCEPTION(AutomationError, big.toInt32());
-    QCOMPARE(Variant::currency(25000).toInt32(), 2);  // 2.5 -> 2
-    QCOMPARE(Variant::currency(35000).toInt32(), 4);  // 3.5 -> 4
+    QCOMPARE(Variant::currency(25000).toInt32(), 2); // 2.5 -> 2
+    QCOMPARE(Variant::currency(35000).toInt32(), 4); // 3.5 -> 4
     QCOMPARE(Variant::currency(-25000).toInt32(), -2);
     QCOMPARE(Variant(1.25).toCurrency(), 12500);
 }
@@ -201,7 +201,8 @@ void TestVariant::oleDatesRoundTrip()
     QCOMPARE(Variant("2026/3/1").toDateTime(), midnight);
     // The ends of the range: the first day of the year 100, the last second of 9999.
     QCOMPARE(platform::fromOleDate(-657434.5), QDateTime(QDate(100, 1, 1), QTime(12, 0), Qt::UTC));
-    QCOMPARE(platform::fromOleDate(2958465 + 86399.0 / 86400), QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC));
+    QCOMPARE(platform::fromOleDate(2958465 + 86399.0 / 86400),
+             QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC));
     // Before day zero too the time of day runs forward from the day's start, so a time
     // rounded up to midnight is the next day's (found by fuzzing: it was the day before,
     // and at the first day of the year 100 a day of the year 99).

@@ -51,7 +51,7 @@ void TestScriptedResponder::verdicts()
     const QString output = QString::fromUtf8(run.readAll());
     QVERIFY2(run.exitStatus() == QProcess::NormalExit, qPrintable(output));
     QVERIFY2(output.contains(QStringLiteral("Totals: ")), qPrintable(output)); // the run reached its end
-    QVERIFY2(run.exitCode() == failures, qPrintable(output)); // QTest exits with its count of failures
+    QVERIFY2(run.exitCode() == failures, qPrintable(output));                  // QTest exits with its count of failures
     if (!says.isEmpty()) {
         QVERIFY2(output.contains(says), qPrintable(output));
         const QString location = output.section(says, 1).section(u'\n', 1, 1);

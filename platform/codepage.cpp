@@ -12,7 +12,8 @@ class Converter {
 public:
     Converter(const char* to, const char* from) : cd_(iconv_open(to, from))
     {
-        if (cd_ == reinterpret_cast<iconv_t>(-1))
+        // iconv_open reports failure as the handle (iconv_t)-1; there is no other way to test it.
+        if (cd_ == reinterpret_cast<iconv_t>(-1)) // NOLINT(performance-no-int-to-ptr)
             throw std::runtime_error("iconv: CP936 is not available");
     }
     ~Converter() { iconv_close(cd_); }

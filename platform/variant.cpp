@@ -208,7 +208,7 @@ double Variant::toOleDate() const
 
 QDateTime Variant::toDateTime() const
 {
-    const QDateTime dt = fromOleDate(toOleDate());
+    QDateTime dt = fromOleDate(toOleDate());
     if (!dt.isValid())
         throw AutomationError(ErrorKind::Overflow);
     return dt;

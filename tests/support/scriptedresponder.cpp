@@ -116,12 +116,12 @@ void pollForModal(std::function<void(QWidget*)> action, int timeoutMs, std::func
 
 } // namespace
 
-void whenModalShown(std::function<void(QWidget*)> action, int timeoutMs, std::source_location where)
+void whenModalShown(std::function<void(QWidget*)> action, int timeoutMs, const char* file, int line)
 {
     const QByteArray armedIn = runningTestRow().trimmed();
-    pollForModal(std::move(action), timeoutMs, [where, armedIn](const char* why) {
+    pollForModal(std::move(action), timeoutMs, [file, line, armedIn](const char* why) {
         const QByteArray failure = "whenModalShown (armed in " + armedIn + "): " + why;
-        QTest::qFail(failure.constData(), where.file_name(), static_cast<int>(where.line()));
+        QTest::qFail(failure.constData(), file, line);
     });
 }
 

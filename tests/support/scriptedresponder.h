@@ -6,7 +6,6 @@
 #include <QString>
 #include <functional>
 #include <optional>
-#include <source_location>
 
 // Stands in for the real message and input boxes while it lives: records every message
 // and answers input boxes from a script, so no test ever blocks on a modal box.
@@ -55,9 +54,10 @@ private:
 // Calls `action` with the modal widget once one is shown (polled from the event loop).
 // Use it before the call that shows a modal dialog and blocks. The running test fails,
 // naming the line of the call, when no modal widget appears within `timeoutMs` or before
-// the test function that made the call has ended.
-void whenModalShown(std::function<void(QWidget*)> action, int timeoutMs = 5000,
-                    std::source_location where = std::source_location::current());
+// the test function that made the call has ended. (`file` and `line` are the caller's, filled
+// in by the compiler: the clang of the lint has no std::source_location yet.)
+void whenModalShown(std::function<void(QWidget*)> action, int timeoutMs = 5000, const char* file = __builtin_FILE(),
+                    int line = __builtin_LINE());
 
 // As whenModalShown, for a dialog that may rightly not come: without one within `timeoutMs`
 // it gives up quietly. The test checks what `action` saw.

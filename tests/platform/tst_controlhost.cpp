@@ -4,6 +4,7 @@
 #include "platform/dispatch.h"
 #include "platform/eventsink.h"
 #include "platform/propertybag.h"
+#include "tests/support/errorcapture.h"
 
 #include <QTest>
 #include <QWidget>
@@ -84,16 +85,6 @@ struct ScriptedSink final : platform::EventSink {
 Variant call(platform::Dispatch& target, platform::DispId id, platform::InvokeKind kind, std::vector<Variant> args = {})
 {
     return target.Invoke(id, kind, args);
-}
-
-std::optional<ErrorKind> errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const AutomationError& e) {
-        return e.kind();
-    }
-    return std::nullopt;
 }
 
 } // namespace

@@ -1,3 +1,5 @@
+#include "calendarfixture.h"
+
 #include "controls/datetime/calendarpopup.h"
 #include "platform/datetimepattern.h"
 #include "platform/locale.h"
@@ -32,20 +34,6 @@ void runCalendar(选择日期& calendar, const CivilDateTime& date, QLineEdit* t
             calendar.reject();
     });
     calendar.显示时间(120, 80, date, target);
-}
-
-// The centre of day `n` on the day grid, in its pixels; (-1, -1) when no cell holds it.
-QPoint dayCentre(const 选择日期& calendar, int n)
-{
-    const CalendarMonth& cells = calendar.DayCells();
-    for (int r = 1; r < cells.rowCount(); ++r) {
-        for (int c = 1; c <= 7; ++c) {
-            if (cells.day(c, r) == n)
-                return QPoint((c - 1) * calendar.cellWidth() / 15 + calendar.cellWidth() / 30,
-                              r * calendar.cellHeight() / 15 + calendar.cellHeight() / 30);
-        }
-    }
-    return QPoint(-1, -1);
 }
 
 QString shown(const 选择日期& calendar)

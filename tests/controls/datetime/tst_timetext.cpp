@@ -5,6 +5,7 @@
 #include "platform/datetimepattern.h"
 #include "platform/locale.h"
 #include "platform/olecolor.h"
+#include "calendarfixture.h"
 #include "tests/controls/grid/tabulonfixture.h"
 #include "tests/support/scriptedresponder.h"
 
@@ -60,14 +61,7 @@ QStringList eventLog(const RecordingHost& host)
         {eventid::KeyUp, QStringLiteral("KeyUp")},           {eventid::Change, QStringLiteral("Change")},
         {eventid::SelectDate, QStringLiteral("SelectDate")}, {eventid::SelectOver, QStringLiteral("SelectOver")},
     };
-    QStringList log;
-    for (const RecordingHost::RaisedEvent& e : host.events) {
-        QStringList args;
-        for (const Variant& a : e.args)
-            args.append(a.toText());
-        log.append(QStringLiteral("%1(%2)").arg(names.value(e.id, QString::number(e.id)), args.join(u',')));
-    }
-    return log;
+    return eventLog(host, names);
 }
 
 // The events other than the key events.
@@ -105,15 +99,6 @@ OpenCalendar dropDownAndThen(FieldForm& form, const std::function<void(选择日
     });
     QTest::mouseClick(form.field->dropDownButton()->pictureBox(), Qt::LeftButton);
     return seen;
-}
-
-QPoint dayCentre(const 选择日期& calendar, int n)
-{
-    for (int r = 1; r < calendar.DayCells().rowCount(); ++r)
-        for (int c = 1; c <= 7; ++c)
-            if (calendar.DayCells().day(c, r) == n)
-                return QPoint((c - 1) * calendar.cellWidth() / 15 + 17, r * calendar.cellHeight() / 15 + 10);
-    return QPoint(-1, -1);
 }
 
 const QString kFull = QStringLiteral("yyyy-MM-dd HH:mm:ss");

@@ -11,24 +11,6 @@ using tabulon::Tabulon;
 
 namespace {
 
-void clickCell(Tabulon& grid, int row, int col)
-{
-    QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, cellCentre(grid, row, col));
-}
-
-QString state(const Tabulon& grid)
-{
-    QStringList rows;
-    for (int row : selectedRows(grid))
-        rows.append(QString::number(row));
-    return QStringLiteral("current %1,%2 select %3,%4 rows [%5]")
-        .arg(grid.currentRow())
-        .arg(grid.currentCol())
-        .arg(grid.SelectItem())
-        .arg(grid.SelectCol())
-        .arg(rows.join(u' '));
-}
-
 // Rows painted in the last picture.
 QList<int> paintedRows(const Tabulon& grid)
 {
@@ -100,7 +82,7 @@ void TabulonKeysTest::arrows()
     host.events.clear();
     for (int key : keys)
         QTest::keyClick(grid.get(), Qt::Key(key));
-    QCOMPARE(state(*grid), after);
+    QCOMPARE(selectionState(*grid), after);
     // The arrows leave the Selected flags alone and raise nothing.
     QVERIFY(host.events.empty());
     QVERIFY(host.changed.isEmpty());
@@ -153,7 +135,7 @@ void TabulonKeysTest::enterAndSpace()
     host.events.clear();
     for (int i = 0; i < keys.size(); ++i)
         QTest::keyClick(grid.get(), Qt::Key(keys[i]), i + 1 == keys.size() ? modifiers : Qt::NoModifier);
-    QCOMPARE(state(*grid), after);
+    QCOMPARE(selectionState(*grid), after);
     QCOMPARE(eventLog(host), events);
 }
 
@@ -201,14 +183,14 @@ void TabulonKeysTest::keysNeedAValidSelection()
     // Nothing selected yet.
     for (Qt::Key key : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Return, Qt::Key_Space})
         QTest::keyClick(grid.get(), key);
-    QCOMPARE(state(*grid), "current 0,0 select 0,0 rows []");
+    QCOMPARE(selectionState(*grid), "current 0,0 select 0,0 rows []");
 
     // A selected column outside the grid.
     clickCell(*grid, 3, 2);
     grid->setSelectCol(9);
     QTest::keyClick(grid.get(), Qt::Key_Left);
     QTest::keyClick(grid.get(), Qt::Key_Down);
-    QCOMPARE(state(*grid), "current 3,9 select 3,9 rows [3]");
+    QCOMPARE(selectionState(*grid), "current 3,9 select 3,9 rows [3]");
 
     // Settings that name a selected cell, loaded into a grid without a current one: the
     // selection keys have no row to select, the arrows start from the top.
@@ -225,10 +207,10 @@ void TabulonKeysTest::keysNeedAValidSelection()
     loaded->show();
     QVERIFY(QTest::qWaitForWindowExposed(loaded.get()));
     QTest::keyClick(loaded.get(), Qt::Key_Return);
-    QCOMPARE(state(*loaded), "current 0,0 select 4,2 rows []");
+    QCOMPARE(selectionState(*loaded), "current 0,0 select 4,2 rows []");
     QVERIFY(loadedHost.events.empty());
     QTest::keyClick(loaded.get(), Qt::Key_Down);
-    QCOMPARE(state(*loaded), "current 1,0 select 1,0 rows []");
+    QCOMPARE(selectionState(*loaded), "current 1,0 select 1,0 rows []");
 }
 
 void TabulonKeysTest::focusEnteringRepaints()

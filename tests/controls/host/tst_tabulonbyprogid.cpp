@@ -6,13 +6,12 @@
 #include "platform/controlregistry.h"
 #include "platform/controlsite.h"
 #include "platform/propertybag.h"
+#include "tests/support/errorcapture.h"
 
 #include <QTest>
 #include <QWidget>
-#include <functional>
 #include <optional>
 
-using platform::AutomationError;
 using platform::ErrorKind;
 using platform::InvokeKind;
 using platform::Variant;
@@ -54,16 +53,6 @@ Variant call(platform::Control& control, platform::DispId id, std::vector<Varian
 void let(platform::Control& control, platform::DispId id, const Variant& value)
 {
     invoke(control, id, InvokeKind::PropertyLet, {value});
-}
-
-std::optional<ErrorKind> errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const AutomationError& e) {
-        return e.kind();
-    }
-    return std::nullopt;
 }
 
 } // namespace

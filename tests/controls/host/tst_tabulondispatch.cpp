@@ -3,12 +3,12 @@
 #include "platform/controlsite.h"
 #include "platform/eventsink.h"
 #include "platform/propertybag.h"
+#include "tests/support/errorcapture.h"
 
 #include <QTest>
 #include <functional>
 #include <optional>
 
-using platform::AutomationError;
 using platform::ErrorKind;
 using platform::InvokeKind;
 using platform::Variant;
@@ -55,16 +55,6 @@ Variant get(Tabulon& grid, platform::DispId id)
 void let(Tabulon& grid, platform::DispId id, const Variant& value)
 {
     invoke(grid, id, InvokeKind::PropertyLet, {value});
-}
-
-std::optional<ErrorKind> errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const AutomationError& e) {
-        return e.kind();
-    }
-    return std::nullopt;
 }
 
 Variant picture(QColor colour)

@@ -3,6 +3,7 @@
 #include "controls/datetime/calendarplacement.h"
 #include "controls/datetime/calendarpopup.h"
 #include "controls/picturebutton/picturebutton.h"
+#include "controls/storedsetting.h"
 #include "platform/controlsite.h"
 #include "platform/datetimepattern.h"
 #include "platform/eventsink.h"
@@ -32,6 +33,8 @@ constexpr int kButtonFaceColour = 15;
 constexpr char kButtonRectStr[] = "#0;0,0;88,33;11,11";
 // Text1 and PictureButton1 side by side, in twips.
 constexpr int kDesignWidthTwips = 2700;
+// The stored default of Enabled.
+constexpr bool kEnabled = true;
 
 int px(int twips)
 {
@@ -43,17 +46,6 @@ int px(int twips)
 bool windowFocusChange(const QFocusEvent* event)
 {
     return event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
-}
-
-// A by-reference argument as the host left it; one that cannot be read back keeps the
-// value it had.
-std::int32_t readBack(const Variant& argument, std::int32_t old)
-{
-    try {
-        return argument.toInt32();
-    } catch (const platform::AutomationError&) {
-        return old;
-    }
 }
 
 // The key that types a control character, for a character the host put in place of
@@ -133,20 +125,20 @@ void TimeText::InitNew()
 
 void TimeText::Load(platform::PropertyBag& bag)
 {
-    value_ = bag.ReadProperty(QStringLiteral("Value"), Variant(QString())).toText();
-    timeFormat_ =
-        bag.ReadProperty(QStringLiteral("TimeFormat"), Variant(QString::fromLatin1(kDefaultTimeFormat))).toText();
+    stored::read(bag, "Value", value_, QString());
+    stored::read(bag, "TimeFormat", timeFormat_, QString::fromLatin1(kDefaultTimeFormat));
     showValue();
     // The enabled state only; the box keeps its colour.
-    setEnabled(bag.ReadProperty(QStringLiteral("Enabled"), Variant(true)).toBool());
+    bool enabled = kEnabled;
+    stored::read(bag, "Enabled", enabled, kEnabled);
+    setEnabled(enabled);
 }
 
 void TimeText::Save(platform::PropertyBag& bag)
 {
-    bag.WriteProperty(QStringLiteral("Value"), Variant(value_), Variant(QString()));
-    bag.WriteProperty(QStringLiteral("TimeFormat"), Variant(timeFormat_),
-                      Variant(QString::fromLatin1(kDefaultTimeFormat)));
-    bag.WriteProperty(QStringLiteral("Enabled"), Variant(Enabled()), Variant(true));
+    stored::write(bag, "Value", value_, QString());
+    stored::write(bag, "TimeFormat", timeFormat_, QString::fromLatin1(kDefaultTimeFormat));
+    stored::write(bag, "Enabled", Enabled(), kEnabled);
 }
 
 // --- Properties ---
@@ -272,7 +264,7 @@ bool TimeText::keyPressed(QKeyEvent* event)
     if (code != 0) {
         std::vector<Variant> args{Variant(code), Variant(platform::shiftStateOf(event->modifiers()))};
         RaiseEvent(timetext::eventid::KeyDown, args);
-        if (readBack(args[0], code) == 0)
+        if (readBack(args[0], &Variant::toInt32, std::int32_t{code}) == 0)
             return true;
     }
     const QString text = event->text();
@@ -281,7 +273,7 @@ bool TimeText::keyPressed(QKeyEvent* event)
     const std::int32_t typed = text.at(0).unicode();
     std::vector<Variant> args{Variant(typed)};
     RaiseEvent(timetext::eventid::KeyPress, args);
-    const std::int32_t character = readBack(args[0], typed);
+    const std::int32_t character = readBack(args[0], &Variant::toInt32, typed);
     if (character == typed)
         return false;
     if (character > 0 && character <= 0xFFFF) {
@@ -304,7 +296,7 @@ bool TimeText::keyReleased(QKeyEvent* event)
         return false;
     std::vector<Variant> args{Variant(code), Variant(platform::shiftStateOf(event->modifiers()))};
     RaiseEvent(timetext::eventid::KeyUp, args);
-    return readBack(args[0], code) == 0;
+    return readBack(args[0], &Variant::toInt32, std::int32_t{code}) == 0;
 }
 
 // --- Window events ---

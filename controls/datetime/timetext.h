@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/datetime/timetextids.h"
-#include "platform/control.h"
+#include "controls/librarycontrol.h"
 #include "platform/variant.h"
 
 #include <QString>
@@ -28,7 +28,7 @@ class PictureButton;
 // (which changes the enabled state without the box's colour). Hosts reach the members
 // through Invoke (ids of timetextids.h); events go to the advised event sink, the key
 // events with by-reference arguments that act on the box.
-class TimeText : public QWidget, public platform::Control {
+class TimeText : public QWidget, public LibraryControl {
     Q_OBJECT
 
 public:

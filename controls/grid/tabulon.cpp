@@ -16,18 +16,6 @@ namespace tabulon {
 
 namespace {
 
-// A by-reference argument as the host left it, read by `read`; one that cannot be read
-// keeps `previous` (the host's mistake must not end the control's own processing).
-template <class T>
-T readBack(const Variant& v, T (Variant::*read)() const, T previous)
-{
-    try {
-        return (v.*read)();
-    } catch (const AutomationError&) {
-        return previous;
-    }
-}
-
 Variant nullWhenMissing(const Variant& v)
 {
     return v.isMissing() ? Variant::null() : v;
@@ -73,7 +61,7 @@ void Tabulon::requireRow(std::int64_t row) const
 void Tabulon::setMultiSelect(bool value)
 {
     pointer_.bandActive = false;
-    changeSetting(&TabulonSettings::multiSelect, value, QStringLiteral("MultiSelect"));
+    changeProperty(settings_.multiSelect, value, QStringLiteral("MultiSelect"));
 }
 
 void Tabulon::setBackPicture(const platform::PicturePtr& picture)
@@ -84,19 +72,19 @@ void Tabulon::setBackPicture(const platform::PicturePtr& picture)
     } else {
         surfaces_.backPictureLoaded = surfaces_.backPicture.LoadImage(picture, nullptr);
     }
-    changeSetting(&TabulonSettings::backPicture, picture, QStringLiteral("BackPicture"));
+    changeProperty(settings_.backPicture, picture, QStringLiteral("BackPicture"));
     Refresh();
 }
 
 void Tabulon::setBackFillStyle(std::int32_t value)
 {
-    changeSetting(&TabulonSettings::backFillStyle, value, QStringLiteral("BackFillStyle"));
+    changeProperty(settings_.backFillStyle, value, QStringLiteral("BackFillStyle"));
     Refresh();
 }
 
 void Tabulon::setBackMoveStyle(std::int32_t value)
 {
-    changeSetting(&TabulonSettings::backMoveStyle, value, QStringLiteral("BackMoveStyle"));
+    changeProperty(settings_.backMoveStyle, value, QStringLiteral("BackMoveStyle"));
     Refresh();
 }
 
@@ -104,13 +92,13 @@ void Tabulon::setBackColor(OleColor value)
 {
     surfaces_.brushColor = platform::resolveOleColor(value);
     surfaces_.main.setBackColor(value);
-    changeSetting(&TabulonSettings::backColor, value, QStringLiteral("BackColor"));
+    changeProperty(settings_.backColor, value, QStringLiteral("BackColor"));
 }
 
 void Tabulon::setTableColor(OleColor value)
 {
     surfaces_.penColor = platform::resolveOleColor(value);
-    changeSetting(&TabulonSettings::tableColor, value, QStringLiteral("TableColor"));
+    changeProperty(settings_.tableColor, value, QStringLiteral("TableColor"));
 }
 
 void Tabulon::setSelectItem(std::int32_t row)
@@ -124,13 +112,13 @@ void Tabulon::setSelectItem(std::int32_t row)
         table_.setSelected(settings_.selectItem, false);
     table_.setSelected(row, true);
     currentRow_ = row;
-    changeSetting(&TabulonSettings::selectItem, row, QStringLiteral("SelectItem"));
+    changeProperty(settings_.selectItem, row, QStringLiteral("SelectItem"));
 }
 
 void Tabulon::setSelectCol(std::int32_t col)
 {
     currentCol_ = col;
-    changeSetting(&TabulonSettings::selectCol, col, QStringLiteral("SelectCol"));
+    changeProperty(settings_.selectCol, col, QStringLiteral("SelectCol"));
 }
 
 void Tabulon::setFont(const platform::Font& font)
@@ -138,7 +126,7 @@ void Tabulon::setFont(const platform::Font& font)
     // The surface refuses a font too large to draw before the grid takes it.
     surfaces_.main.setFont(font);
     measureRowHeight();
-    changeSetting(&TabulonSettings::font, font, QStringLiteral("Font"));
+    changeProperty(settings_.font, font, QStringLiteral("Font"));
 }
 
 void Tabulon::measureRowHeight()
@@ -149,12 +137,12 @@ void Tabulon::measureRowHeight()
 void Tabulon::setPictureHead(const platform::PicturePtr& picture)
 {
     // Taken into use when the settings are next loaded.
-    changeSetting(&TabulonSettings::pictureHead, picture, QStringLiteral("PictureHead"));
+    changeProperty(settings_.pictureHead, picture, QStringLiteral("PictureHead"));
 }
 
 void Tabulon::setCheck(bool value)
 {
-    changeSetting(&TabulonSettings::check, value, QStringLiteral("Check"));
+    changeProperty(settings_.check, value, QStringLiteral("Check"));
     Refresh();
 }
 
@@ -168,13 +156,13 @@ void Tabulon::setRows(std::int32_t rows)
 {
     // A table that cannot be allocated is refused before anything changes.
     resizeTables(rows, settings_.cols);
-    changeSetting(&TabulonSettings::rows, rows, QStringLiteral("Rows"));
+    changeProperty(settings_.rows, rows, QStringLiteral("Rows"));
 }
 
 void Tabulon::setCols(std::int32_t cols)
 {
     resizeTables(settings_.rows, cols);
-    changeSetting(&TabulonSettings::cols, cols, QStringLiteral("Cols"));
+    changeProperty(settings_.cols, cols, QStringLiteral("Cols"));
 }
 
 // --- Methods ---

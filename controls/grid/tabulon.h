@@ -2,8 +2,8 @@
 
 #include "controls/grid/tabulonids.h"
 #include "controls/grid/tabulontable.h"
+#include "controls/librarycontrol.h"
 #include "controls/surface/gdiplusclass.h"
-#include "platform/control.h"
 #include "platform/olecolor.h"
 #include "platform/variant.h"
 
@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <type_traits>
 #include <vector>
 
 class QCheckBox;
@@ -84,7 +83,7 @@ struct TabulonSettings {
 // members below. Properties are a getter named as the property and a setter "set" +
 // name; methods keep their interface names. Members report misuse by throwing
 // platform::AutomationError.
-class Tabulon : public QWidget, public platform::Control {
+class Tabulon : public QWidget, public LibraryControl {
     Q_OBJECT
 
 public:
@@ -108,15 +107,15 @@ public:
     bool HScrollShow() const { return layout_.hScrollShow; }
     bool VScrollShow() const { return layout_.vScrollShow; }
     std::int32_t CollAlpha() const { return settings_.collAlpha; }
-    void setCollAlpha(std::int32_t value) { changeSetting(&TabulonSettings::collAlpha, value, QStringLiteral("CollAlpha")); }
+    void setCollAlpha(std::int32_t value) { changeProperty(settings_.collAlpha, value, QStringLiteral("CollAlpha")); }
     platform::OleColor HeadBackColor() const { return settings_.headBackColor; }
-    void setHeadBackColor(platform::OleColor value) { changeSetting(&TabulonSettings::headBackColor, value, QStringLiteral("HeadBackColor")); }
+    void setHeadBackColor(platform::OleColor value) { changeProperty(settings_.headBackColor, value, QStringLiteral("HeadBackColor")); }
     platform::OleColor HeadBrightColor() const { return settings_.headBrightColor; }
-    void setHeadBrightColor(platform::OleColor value) { changeSetting(&TabulonSettings::headBrightColor, value, QStringLiteral("HeadBrightColor")); }
+    void setHeadBrightColor(platform::OleColor value) { changeProperty(settings_.headBrightColor, value, QStringLiteral("HeadBrightColor")); }
     bool MultiSelect() const { return settings_.multiSelect; }
     void setMultiSelect(bool value);
     platform::OleColor HeadShadowColor() const { return settings_.headShadowColor; }
-    void setHeadShadowColor(platform::OleColor value) { changeSetting(&TabulonSettings::headShadowColor, value, QStringLiteral("HeadShadowColor")); }
+    void setHeadShadowColor(platform::OleColor value) { changeProperty(settings_.headShadowColor, value, QStringLiteral("HeadShadowColor")); }
     platform::PicturePtr BackPicture() const { return settings_.backPicture; }
     void setBackPicture(const platform::PicturePtr& picture);
     std::int32_t BackFillStyle() const { return settings_.backFillStyle; }
@@ -124,9 +123,9 @@ public:
     std::int32_t BackMoveStyle() const { return settings_.backMoveStyle; }
     void setBackMoveStyle(std::int32_t value);
     std::int32_t SmallChange() const { return settings_.smallChange; }
-    void setSmallChange(std::int32_t value) { changeSetting(&TabulonSettings::smallChange, value, QStringLiteral("SmallChange")); }
+    void setSmallChange(std::int32_t value) { changeProperty(settings_.smallChange, value, QStringLiteral("SmallChange")); }
     std::int32_t LargeChange() const { return settings_.largeChange; }
-    void setLargeChange(std::int32_t value) { changeSetting(&TabulonSettings::largeChange, value, QStringLiteral("LargeChange")); }
+    void setLargeChange(std::int32_t value) { changeProperty(settings_.largeChange, value, QStringLiteral("LargeChange")); }
     platform::OleColor BackColor() const { return settings_.backColor; }
     void setBackColor(platform::OleColor value);
     platform::OleColor TableColor() const { return settings_.tableColor; }
@@ -140,17 +139,17 @@ public:
     const platform::Font& Font() const { return settings_.font; }
     void setFont(const platform::Font& font);
     platform::OleColor ForeColor() const { return settings_.foreColor; }
-    void setForeColor(platform::OleColor value) { changeSetting(&TabulonSettings::foreColor, value, QStringLiteral("ForeColor")); }
+    void setForeColor(platform::OleColor value) { changeProperty(settings_.foreColor, value, QStringLiteral("ForeColor")); }
     platform::OleColor ForeColorHead() const { return settings_.foreColorHead; }
-    void setForeColorHead(platform::OleColor value) { changeSetting(&TabulonSettings::foreColorHead, value, QStringLiteral("ForeColorHead")); }
+    void setForeColorHead(platform::OleColor value) { changeProperty(settings_.foreColorHead, value, QStringLiteral("ForeColorHead")); }
     bool Edit() const { return settings_.edit; }
-    void setEdit(bool value) { changeSetting(&TabulonSettings::edit, value, QStringLiteral("Edit")); }
+    void setEdit(bool value) { changeProperty(settings_.edit, value, QStringLiteral("Edit")); }
     const platform::Font& FontSelect() const { return settings_.fontSelect; }
-    void setFontSelect(const platform::Font& font) { changeSetting(&TabulonSettings::fontSelect, font, QStringLiteral("FontSelect")); }
+    void setFontSelect(const platform::Font& font) { changeProperty(settings_.fontSelect, font, QStringLiteral("FontSelect")); }
     platform::OleColor BackColorSelect() const { return settings_.backColorSelect; }
-    void setBackColorSelect(platform::OleColor value) { changeSetting(&TabulonSettings::backColorSelect, value, QStringLiteral("BackColorSelect")); }
+    void setBackColorSelect(platform::OleColor value) { changeProperty(settings_.backColorSelect, value, QStringLiteral("BackColorSelect")); }
     platform::OleColor ForeColorSelect() const { return settings_.foreColorSelect; }
-    void setForeColorSelect(platform::OleColor value) { changeSetting(&TabulonSettings::foreColorSelect, value, QStringLiteral("ForeColorSelect")); }
+    void setForeColorSelect(platform::OleColor value) { changeProperty(settings_.foreColorSelect, value, QStringLiteral("ForeColorSelect")); }
     platform::PicturePtr PictureHead() const { return settings_.pictureHead; }
     void setPictureHead(const platform::PicturePtr& picture);
     bool Check() const { return settings_.check; }
@@ -476,13 +475,6 @@ private:
 
     // The settings at their defaults, the fonts the host's ambient font.
     TabulonSettings defaultSettings() const;
-    // Stores `value` in the setting `member` and reports the property `name` changed.
-    template <class T>
-    void changeSetting(T TabulonSettings::*member, const std::type_identity_t<T>& value, const QString& name)
-    {
-        settings_.*member = value;
-        PropertyChanged(name);
-    }
 
     TabulonSettings settings_;
     Unstored unstored_;

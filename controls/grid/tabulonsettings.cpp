@@ -1,6 +1,7 @@
 #include "controls/grid/tabulon.h"
 
 #include "controls/datetime/timetext.h"
+#include "controls/storedsetting.h"
 #include "platform/automationerror.h"
 #include "platform/propertybag.h"
 
@@ -9,64 +10,11 @@
 #include <array>
 #include <iterator>
 
-using platform::OleColor;
 using platform::Variant;
 
 namespace tabulon {
 
 namespace {
-
-// How each kind of setting is stored: colours as Long values (the same 32 bits), the
-// others as their own automation type.
-Variant storedForm(std::int32_t value)
-{
-    return Variant(value);
-}
-
-Variant storedForm(bool value)
-{
-    return Variant(value);
-}
-
-Variant storedForm(OleColor value)
-{
-    return Variant(static_cast<std::int32_t>(value));
-}
-
-Variant storedForm(const platform::Font& value)
-{
-    return Variant(value);
-}
-
-Variant storedForm(const platform::PicturePtr& value)
-{
-    return Variant(value);
-}
-
-void readStored(const Variant& v, std::int32_t& into)
-{
-    into = v.toInt32();
-}
-
-void readStored(const Variant& v, bool& into)
-{
-    into = v.toBool();
-}
-
-void readStored(const Variant& v, OleColor& into)
-{
-    into = static_cast<OleColor>(v.toInt32());
-}
-
-void readStored(const Variant& v, platform::Font& into)
-{
-    into = v.toFont();
-}
-
-void readStored(const Variant& v, platform::PicturePtr& into)
-{
-    into = v.toPicture();
-}
 
 // One stored setting: its name in the store, where loading reads it (loading keeps an
 // order of its own), and how its value goes to and comes from the store.
@@ -83,8 +31,8 @@ struct StoredSetting {
 template <auto Member>
 constexpr StoredSetting setting(const char* name, std::size_t readPosition, bool noneWrittenEmpty = false)
 {
-    return {name, readPosition, [](const TabulonSettings& s) { return storedForm(s.*Member); },
-            [](TabulonSettings& s, const Variant& v) { readStored(v, s.*Member); }, noneWrittenEmpty};
+    return {name, readPosition, [](const TabulonSettings& s) { return stored::form(s.*Member); },
+            [](TabulonSettings& s, const Variant& v) { stored::read(v, s.*Member); }, noneWrittenEmpty};
 }
 
 using S = TabulonSettings;

@@ -4,10 +4,10 @@
 
 #include "platform/automationerror.h"
 #include "platform/locale.h"
+#include "tests/support/errorcapture.h"
 
 #include <QTest>
 
-using platform::AutomationError;
 using platform::ErrorKind;
 using platform::Variant;
 using tabulon::TabulonCellFormat;
@@ -157,12 +157,7 @@ void TabulonTableTest::valueWithoutTextKeepsCaption()
     TabulonTable table;
     table.resize(2, 2);
     table.setValue(2, 2, before, beforeCaption);
-    try {
-        table.setValue(2, 2, value, QString());
-        QFAIL("a value without text must raise");
-    } catch (const AutomationError& e) {
-        QCOMPARE(e.kind(), error);
-    }
+    QCOMPARE(errorOf([&] { table.setValue(2, 2, value, QString()); }), error);
     QVERIFY(table.value(2, 2).sameAs(value));
     QCOMPARE(table.caption(2, 2), caption);
 }
@@ -296,12 +291,7 @@ void TabulonTableTest::hugeTablesRefusedUnchanged()
     TabulonTable table;
     table.resize(2, 2);
     table.setValue(2, 2, Variant(QStringLiteral("留下")), QString());
-    try {
-        table.resize(rows, cols);
-        QFAIL("the table must be refused");
-    } catch (const AutomationError& e) {
-        QCOMPARE(e.kind(), ErrorKind::OutOfRange);
-    }
+    QCOMPARE(errorOf([&] { table.resize(rows, cols); }), ErrorKind::OutOfRange);
     QCOMPARE(table.rowCount(), 2);
     QCOMPARE(table.colCount(), 2);
     QCOMPARE(table.caption(2, 2), QStringLiteral("留下"));

@@ -105,7 +105,7 @@ void TestTabulonByProgId::entryPoints()
         // A control whose window went to a parent is deleted with that parent.
         QWidget form;
         second->Window()->setParent(&form);
-        second.release();
+        static_cast<void>(second.release()); // the form owns it now
     }
     QVERIFY(library_.canUnloadNow());
 }

@@ -2,6 +2,7 @@
 
 #include "platform/automationerror.h"
 #include "platform/locale.h"
+#include "tests/support/errorcapture.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -414,12 +415,7 @@ void TestGDIPlusClass::fontBeyondALongIsRefused()
     QVERIFY(surface.CreateScene(nullptr, 40, 40, 24));
 
     // Set on a surface: Overflow, and the surface keeps its font.
-    try {
-        surface.setFont(beyond);
-        QFAIL("the font must be refused");
-    } catch (const platform::AutomationError& e) {
-        QCOMPARE(e.kind(), platform::ErrorKind::Overflow);
-    }
+    QCOMPARE(errorOf([&] { surface.setFont(beyond); }), platform::ErrorKind::Overflow);
     QCOMPARE(surface.Font(), platform::Font{});
     QCOMPARE(surface.drawingFontHeight(), 12);
 

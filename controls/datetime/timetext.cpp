@@ -198,9 +198,9 @@ void TimeText::dropDown()
 
     // Text that is not a date opens the calendar on Value, and on today when Value is
     // none either.
-    const platform::CivilDateTime date = platform::readDateTime(text1_->text())
-                                             .value_or(platform::readDateTime(value_)
-                                                           .value_or(platform::currentCivilDateTime()));
+    const platform::CivilDateTime date =
+        platform::readDateTime(text1_->text())
+            .value_or(platform::readDateTime(value_).value_or(platform::currentCivilDateTime()));
     calendarOpen_ = true;
     {
         选择日期 calendar(this);
@@ -238,10 +238,8 @@ bool TimeText::eventFilter(QObject* watched, QEvent* event)
     if (watched != text1_ || replaying_)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
-    case QEvent::KeyPress:
-        return keyPressed(static_cast<QKeyEvent*>(event));
-    case QEvent::KeyRelease:
-        return keyReleased(static_cast<QKeyEvent*>(event));
+    case QEvent::KeyPress: return keyPressed(static_cast<QKeyEvent*>(event));
+    case QEvent::KeyRelease: return keyReleased(static_cast<QKeyEvent*>(event));
     case QEvent::FocusIn:
         if (!calendarOpen_ && !windowFocusChange(static_cast<QFocusEvent*>(event))) {
             showValue();
@@ -252,8 +250,7 @@ bool TimeText::eventFilter(QObject* watched, QEvent* event)
         if (!calendarOpen_ && !windowFocusChange(static_cast<QFocusEvent*>(event)))
             acceptEntry();
         break;
-    default:
-        break;
+    default: break;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -279,7 +276,8 @@ bool TimeText::keyPressed(QKeyEvent* event)
     if (character > 0 && character <= 0xFFFF) {
         // Another character in place of the typed one: the box gets that one instead.
         const QChar replacement(static_cast<char16_t>(character));
-        QKeyEvent typedInstead(QEvent::KeyPress, keyTyping(replacement.unicode()), Qt::NoModifier, QString(replacement));
+        QKeyEvent typedInstead(QEvent::KeyPress, keyTyping(replacement.unicode()), Qt::NoModifier,
+                               QString(replacement));
         replaying_ = true;
         QCoreApplication::sendEvent(text1_, &typedInstead);
         replaying_ = false;

@@ -48,7 +48,8 @@ public:
 
     // --- platform::Control ---
     QWidget* Window() override { return this; }
-    platform::Variant Invoke(platform::DispId id, platform::InvokeKind kind, std::vector<platform::Variant>& args) override;
+    platform::Variant Invoke(platform::DispId id, platform::InvokeKind kind,
+                             std::vector<platform::Variant>& args) override;
     void InitNew() override;
     void Load(platform::PropertyBag& bag) override;
     void Save(platform::PropertyBag& bag) override;
@@ -74,7 +75,7 @@ public:
     void dropDown();
 
     // --- Children, read by hosts and tests ---
-    QLineEdit* box() const { return text1_; }                        // Text1
+    QLineEdit* box() const { return text1_; }                         // Text1
     PictureButton* dropDownButton() const { return pictureButton1_; } // PictureButton1
 
 protected:

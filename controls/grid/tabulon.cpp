@@ -397,7 +397,7 @@ void Tabulon::raiseOLEDragDrop(Variant& dataObject, std::int32_t& effect, std::i
 void Tabulon::raiseOLEDragOver(Variant& dataObject, std::int32_t& effect, std::int16_t& button, std::int16_t& shift,
                                std::int32_t col, std::int32_t row, std::int16_t& state)
 {
-    std::vector<Variant> args{dataObject,        Variant(effect), Variant(button), Variant(shift),
+    std::vector<Variant> args{dataObject,   Variant(effect), Variant(button), Variant(shift),
                               Variant(col), Variant(row),    Variant(state)};
     RaiseEvent(eventid::OLEDragOver, args);
     dataObject = args[0];

@@ -92,7 +92,8 @@ public:
 
     // --- platform::Control ---
     QWidget* Window() override { return this; }
-    platform::Variant Invoke(platform::DispId id, platform::InvokeKind kind, std::vector<platform::Variant>& args) override;
+    platform::Variant Invoke(platform::DispId id, platform::InvokeKind kind,
+                             std::vector<platform::Variant>& args) override;
     void InitNew() override;
     void Load(platform::PropertyBag& bag) override;
     void Save(platform::PropertyBag& bag) override;
@@ -109,13 +110,22 @@ public:
     std::int32_t CollAlpha() const { return settings_.collAlpha; }
     void setCollAlpha(std::int32_t value) { changeProperty(settings_.collAlpha, value, QStringLiteral("CollAlpha")); }
     platform::OleColor HeadBackColor() const { return settings_.headBackColor; }
-    void setHeadBackColor(platform::OleColor value) { changeProperty(settings_.headBackColor, value, QStringLiteral("HeadBackColor")); }
+    void setHeadBackColor(platform::OleColor value)
+    {
+        changeProperty(settings_.headBackColor, value, QStringLiteral("HeadBackColor"));
+    }
     platform::OleColor HeadBrightColor() const { return settings_.headBrightColor; }
-    void setHeadBrightColor(platform::OleColor value) { changeProperty(settings_.headBrightColor, value, QStringLiteral("HeadBrightColor")); }
+    void setHeadBrightColor(platform::OleColor value)
+    {
+        changeProperty(settings_.headBrightColor, value, QStringLiteral("HeadBrightColor"));
+    }
     bool MultiSelect() const { return settings_.multiSelect; }
     void setMultiSelect(bool value);
     platform::OleColor HeadShadowColor() const { return settings_.headShadowColor; }
-    void setHeadShadowColor(platform::OleColor value) { changeProperty(settings_.headShadowColor, value, QStringLiteral("HeadShadowColor")); }
+    void setHeadShadowColor(platform::OleColor value)
+    {
+        changeProperty(settings_.headShadowColor, value, QStringLiteral("HeadShadowColor"));
+    }
     platform::PicturePtr BackPicture() const { return settings_.backPicture; }
     void setBackPicture(const platform::PicturePtr& picture);
     std::int32_t BackFillStyle() const { return settings_.backFillStyle; }
@@ -123,9 +133,15 @@ public:
     std::int32_t BackMoveStyle() const { return settings_.backMoveStyle; }
     void setBackMoveStyle(std::int32_t value);
     std::int32_t SmallChange() const { return settings_.smallChange; }
-    void setSmallChange(std::int32_t value) { changeProperty(settings_.smallChange, value, QStringLiteral("SmallChange")); }
+    void setSmallChange(std::int32_t value)
+    {
+        changeProperty(settings_.smallChange, value, QStringLiteral("SmallChange"));
+    }
     std::int32_t LargeChange() const { return settings_.largeChange; }
-    void setLargeChange(std::int32_t value) { changeProperty(settings_.largeChange, value, QStringLiteral("LargeChange")); }
+    void setLargeChange(std::int32_t value)
+    {
+        changeProperty(settings_.largeChange, value, QStringLiteral("LargeChange"));
+    }
     platform::OleColor BackColor() const { return settings_.backColor; }
     void setBackColor(platform::OleColor value);
     platform::OleColor TableColor() const { return settings_.tableColor; }
@@ -139,17 +155,32 @@ public:
     const platform::Font& Font() const { return settings_.font; }
     void setFont(const platform::Font& font);
     platform::OleColor ForeColor() const { return settings_.foreColor; }
-    void setForeColor(platform::OleColor value) { changeProperty(settings_.foreColor, value, QStringLiteral("ForeColor")); }
+    void setForeColor(platform::OleColor value)
+    {
+        changeProperty(settings_.foreColor, value, QStringLiteral("ForeColor"));
+    }
     platform::OleColor ForeColorHead() const { return settings_.foreColorHead; }
-    void setForeColorHead(platform::OleColor value) { changeProperty(settings_.foreColorHead, value, QStringLiteral("ForeColorHead")); }
+    void setForeColorHead(platform::OleColor value)
+    {
+        changeProperty(settings_.foreColorHead, value, QStringLiteral("ForeColorHead"));
+    }
     bool Edit() const { return settings_.edit; }
     void setEdit(bool value) { changeProperty(settings_.edit, value, QStringLiteral("Edit")); }
     const platform::Font& FontSelect() const { return settings_.fontSelect; }
-    void setFontSelect(const platform::Font& font) { changeProperty(settings_.fontSelect, font, QStringLiteral("FontSelect")); }
+    void setFontSelect(const platform::Font& font)
+    {
+        changeProperty(settings_.fontSelect, font, QStringLiteral("FontSelect"));
+    }
     platform::OleColor BackColorSelect() const { return settings_.backColorSelect; }
-    void setBackColorSelect(platform::OleColor value) { changeProperty(settings_.backColorSelect, value, QStringLiteral("BackColorSelect")); }
+    void setBackColorSelect(platform::OleColor value)
+    {
+        changeProperty(settings_.backColorSelect, value, QStringLiteral("BackColorSelect"));
+    }
     platform::OleColor ForeColorSelect() const { return settings_.foreColorSelect; }
-    void setForeColorSelect(platform::OleColor value) { changeProperty(settings_.foreColorSelect, value, QStringLiteral("ForeColorSelect")); }
+    void setForeColorSelect(platform::OleColor value)
+    {
+        changeProperty(settings_.foreColorSelect, value, QStringLiteral("ForeColorSelect"));
+    }
     platform::PicturePtr PictureHead() const { return settings_.pictureHead; }
     void setPictureHead(const platform::PicturePtr& picture);
     bool Check() const { return settings_.check; }
@@ -168,7 +199,8 @@ public:
     bool SetSelect(std::int32_t index, bool sState);
     bool SetRowToHead(std::int32_t index, bool hState);
     bool UniteRC(std::int32_t y, std::int32_t x, std::int32_t rowUniteCount = 1, std::int32_t colUniteCount = 1);
-    bool SetValue(std::int32_t y, std::int32_t x, const platform::Variant& newValue, const QString& newCaption = QString());
+    bool SetValue(std::int32_t y, std::int32_t x, const platform::Variant& newValue,
+                  const QString& newCaption = QString());
     platform::Variant GetValue(std::int32_t y, std::int32_t x) const;
     bool GetSelect(std::int32_t nRow) const;
     bool GetCheckState(std::int32_t nRow) const;
@@ -198,10 +230,10 @@ public:
     void raiseDblClick(std::int32_t row, std::int32_t col);
     void raiseOLEStartDrag(platform::Variant& dataObject, std::int32_t& allowedEffects);
     void raiseOLESetData(platform::Variant& dataObject, std::int16_t& dataFormat);
-    void raiseOLEDragDrop(platform::Variant& dataObject, std::int32_t& effect, std::int16_t& button, std::int16_t& shift,
-                          std::int32_t col, std::int32_t row);
-    void raiseOLEDragOver(platform::Variant& dataObject, std::int32_t& effect, std::int16_t& button, std::int16_t& shift,
-                          std::int32_t col, std::int32_t row, std::int16_t& state);
+    void raiseOLEDragDrop(platform::Variant& dataObject, std::int32_t& effect, std::int16_t& button,
+                          std::int16_t& shift, std::int32_t col, std::int32_t row);
+    void raiseOLEDragOver(platform::Variant& dataObject, std::int32_t& effect, std::int16_t& button,
+                          std::int16_t& shift, std::int32_t col, std::int32_t row, std::int16_t& state);
     void raiseShowMenu(std::int32_t x, std::int32_t y);
 
     // --- State read by the control's painting, interaction and editors, and by tests ---
@@ -274,7 +306,10 @@ private:
     friend class TabulonDragData;
 
     // Counts in range: 1 ≤ y ≤ Rows and 1 ≤ x ≤ Cols (rows only for the row form).
-    bool inRange(std::int64_t y, std::int64_t x) const { return y >= 1 && y <= settings_.rows && x >= 1 && x <= settings_.cols; }
+    bool inRange(std::int64_t y, std::int64_t x) const
+    {
+        return y >= 1 && y <= settings_.rows && x >= 1 && x <= settings_.cols;
+    }
     bool rowInRange(std::int64_t row) const { return row >= 1 && row <= settings_.rows; }
     // Counts may be positive while no table exists (a new instance before its first
     // load); reaching a cell then fails with OutOfRange.

@@ -49,8 +49,8 @@ std::optional<double> integerPart(const Variant& v)
 
 int clampedInt(double value)
 {
-    return static_cast<int>(std::clamp(value, double(std::numeric_limits<int>::min()),
-                                       double(std::numeric_limits<int>::max())));
+    return static_cast<int>(
+        std::clamp(value, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
 // Maximum length of a text box from its parameter: a positive number limits typing, any
@@ -177,6 +177,7 @@ const Tabulon::EditorKind* Tabulon::editorKindOf(std::int32_t type)
                            kCheckBoxSize, kCheckBoxSize};
     };
 
+    // clang-format off
     static const EditorKind kinds[] = {
         {TextType, 2, false, &Tabulon::openText1, {Part{text1, textBox}}, 1, true, &Tabulon::text1Result, nullptr,
          isEnter, nullptr, nullptr},
@@ -196,6 +197,7 @@ const Tabulon::EditorKind* Tabulon::editorKindOf(std::int32_t type)
         {CheckType, 0, false, &Tabulon::openCheck, {Part{check1, checkBox}}, 1, true, &Tabulon::checkResult, nullptr,
          isEnter, nullptr, nullptr},
     };
+    // clang-format on
     for (const EditorKind& kind : kinds) {
         if (kind.type == type)
             return &kind;
@@ -273,7 +275,8 @@ void Tabulon::createEditors()
 
 bool Tabulon::SetEdit(std::int32_t eType, const Variant& p1, const Variant& p2, const Variant& p3, const Variant& p4)
 {
-    if (!rowInRange(settings_.selectItem) || settings_.selectCol < 1 || settings_.selectCol > settings_.cols || currentRow_ == 0 || currentCol_ == 0)
+    if (!rowInRange(settings_.selectItem) || settings_.selectCol < 1 || settings_.selectCol > settings_.cols ||
+        currentRow_ == 0 || currentCol_ == 0)
         return false;
     const EditorKind* kind = editorKindOf(eType);
     // A kind the grid does not have changes nothing: an open editor keeps its cell.
@@ -392,7 +395,8 @@ bool Tabulon::openButton(const Variant& p1, const Variant& p2, const Variant&, c
     // Only a picture replaces the button's picture; Nothing or an empty one leaves it bare.
     if (p2.type() == Variant::PictureObject) {
         const platform::PicturePtr picture = p2.toPicture();
-        controls_.command1->setIcon(picture && !picture->image.isNull() ? QIcon(QPixmap::fromImage(picture->image)) : QIcon());
+        controls_.command1->setIcon(picture && !picture->image.isNull() ? QIcon(QPixmap::fromImage(picture->image))
+                                                                        : QIcon());
     }
     return true;
 }

@@ -125,7 +125,8 @@ bool Tabulon::numericCharacter(QChar c) const
     const bool hasPoint = text.contains(u'.');
     if (c == u'.' && hasPoint)
         return false;
-    const int caret = controls_.text1->hasSelectedText() ? controls_.text1->selectionStart() : controls_.text1->cursorPosition();
+    const int caret =
+        controls_.text1->hasSelectedText() ? controls_.text1->selectionStart() : controls_.text1->cursorPosition();
     if (caret < text.size() - editor_.numDecimals || !hasPoint || backspace)
         return true;
     // As many decimals as the column has, no more.
@@ -180,7 +181,8 @@ void Tabulon::limitText2()
 
 void Tabulon::listPicked(bool textList)
 {
-    const Variant newSelect = textList ? Variant(controls_.combo2->currentText()) : listIndexValue(controls_.combo1->currentIndex());
+    const Variant newSelect =
+        textList ? Variant(controls_.combo2->currentText()) : listIndexValue(controls_.combo1->currentIndex());
     if (!raiseComboClick(editor_.row, editor_.col, newSelect))
         return;
     // Cancelled: back to the cell's stored choice, read after the host had its say. A

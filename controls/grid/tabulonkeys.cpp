@@ -25,8 +25,8 @@ bool isHandledKey(int key)
 void Tabulon::keyPressEvent(QKeyEvent* event)
 {
     // Without a valid selection, or while an editor has the keys, they go on to the host.
-    if (!isHandledKey(event->key()) || editor_.open || !inRange(settings_.selectItem, settings_.selectCol)
-        || !table_.contains(settings_.selectItem, settings_.selectCol)) {
+    if (!isHandledKey(event->key()) || editor_.open || !inRange(settings_.selectItem, settings_.selectCol) ||
+        !table_.contains(settings_.selectItem, settings_.selectCol)) {
         QWidget::keyPressEvent(event);
         return;
     }

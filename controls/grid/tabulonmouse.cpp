@@ -87,7 +87,8 @@ void Tabulon::pressLeft(const QPointF& pos)
         focusEditor();
         return;
     }
-    if (hit->row == currentRow_ && hit->col == currentCol_ && settings_.edit && table_.column(hit->col).editType != NotEdit) {
+    if (hit->row == currentRow_ && hit->col == currentCol_ && settings_.edit &&
+        table_.column(hit->col).editType != NotEdit) {
         pointer_.activationArmed = true;
         activate();
         return;
@@ -118,7 +119,8 @@ void Tabulon::mouseReleaseEvent(QMouseEvent* event)
         // Integer parts: the host's coordinates are whole pixels.
         const QPointF pos = event->position();
         interact([&] {
-            raiseShowMenu(static_cast<std::int32_t>(std::trunc(pos.x())), static_cast<std::int32_t>(std::trunc(pos.y())));
+            raiseShowMenu(static_cast<std::int32_t>(std::trunc(pos.x())),
+                          static_cast<std::int32_t>(std::trunc(pos.y())));
         });
     }
 }

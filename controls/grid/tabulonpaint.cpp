@@ -117,13 +117,8 @@ private:
 };
 
 TabulonPainter::TabulonPainter(Tabulon& grid)
-    : g_(grid),
-      table_(grid.table_),
-      main_(grid.surfaces_.main),
-      work_(grid.surfaces_.work),
-      client_(grid.clientSize()),
-      rowHeight_(grid.layout_.rowHeight),
-      alpha_(grid.settings_.collAlpha),
+    : g_(grid), table_(grid.table_), main_(grid.surfaces_.main), work_(grid.surfaces_.work), client_(grid.clientSize()),
+      rowHeight_(grid.layout_.rowHeight), alpha_(grid.settings_.collAlpha),
       back_(platform::resolveOleColor(grid.settings_.backColor)),
       backSelect_(platform::resolveOleColor(grid.settings_.backColorSelect)),
       fore_(platform::resolveOleColor(grid.settings_.foreColor)),
@@ -210,8 +205,8 @@ void TabulonPainter::paintRow(int top, std::int32_t row)
             continue;
         }
         // Cells covered by a block are left to its anchor.
-        const bool covered = (table_.isRowMerged(row, col) && table_.rowSpan(row, col) == 0)
-            || (table_.isColMerged(row, col) && table_.colSpan(row, col) == 0);
+        const bool covered = (table_.isRowMerged(row, col) && table_.rowSpan(row, col) == 0) ||
+                             (table_.isColMerged(row, col) && table_.colSpan(row, col) == 0);
         if (covered) {
             left += column.width;
             ++col;
@@ -299,9 +294,9 @@ void TabulonPainter::paintBlock(const TabulonRect& rect, std::int32_t row, std::
     }
 
     if (column.editType == CheckType) {
-        main_.DrawCheckBox(QPoint(rect.left + glyphOffset(rect.right - rect.left),
-                                  rect.top + glyphOffset(rect.bottom - rect.top)),
-                           captionTicks(caption));
+        main_.DrawCheckBox(
+            QPoint(rect.left + glyphOffset(rect.right - rect.left), rect.top + glyphOffset(rect.bottom - rect.top)),
+            captionTicks(caption));
         return;
     }
     bool drawn = false;
@@ -344,7 +339,8 @@ void TabulonPainter::translucentFill(const TabulonRect& rect, OleColor fill)
 void TabulonPainter::headerFill(const TabulonRect& rect)
 {
     if (g_.surfaces_.headPictureLoaded)
-        main_.StretchFrom(g_.surfaces_.headPicture, QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top));
+        main_.StretchFrom(g_.surfaces_.headPicture,
+                          QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top));
     else
         main_.DrawLine(rect.left, rect.top, rect.right, rect.bottom, headBack_, headBack_, 2, 0, 100);
 }

@@ -47,8 +47,8 @@ void Tabulon::VScrollMove(std::int32_t newValue, std::int32_t moveCount)
 void Tabulon::HScrollMove(std::int32_t newValue, std::int32_t moveCount)
 {
     Q_UNUSED(moveCount);
-    moveBarTo(layout_.hBar,
-              requestedPosition(layout_.hBar, newValue, std::int64_t{settings_.smallChange} + 9, std::int64_t{settings_.largeChange} + 10));
+    moveBarTo(layout_.hBar, requestedPosition(layout_.hBar, newValue, std::int64_t{settings_.smallChange} + 9,
+                                              std::int64_t{settings_.largeChange} + 10));
 }
 
 void Tabulon::ShowSelect()
@@ -57,9 +57,10 @@ void Tabulon::ShowSelect()
     const std::int64_t last = first + layout_.visibleRows;
     if (first < currentRow_ && currentRow_ <= last)
         return;
-    const std::int64_t wanted = currentRow_ > last ? std::int64_t{currentRow_} - layout_.visibleRows : std::int64_t{currentRow_} - 1;
-    layout_.vBar->setValue(static_cast<int>(
-        std::clamp<std::int64_t>(wanted, layout_.vBar->minimum(), layout_.vBar->maximum())));
+    const std::int64_t wanted =
+        currentRow_ > last ? std::int64_t{currentRow_} - layout_.visibleRows : std::int64_t{currentRow_} - 1;
+    layout_.vBar->setValue(
+        static_cast<int>(std::clamp<std::int64_t>(wanted, layout_.vBar->minimum(), layout_.vBar->maximum())));
     layout_.vScrollPos = layout_.vBar->value();
     Refresh();
 }

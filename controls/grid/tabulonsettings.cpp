@@ -141,8 +141,10 @@ void Tabulon::Load(platform::PropertyBag& bag)
     }
 
     // 3. Pictures. One that holds no image cannot be drawn, so it does not count as loaded.
-    surfaces_.headPictureLoaded = settings_.pictureHead && surfaces_.headPicture.LoadImage(settings_.pictureHead, nullptr);
-    surfaces_.backPictureLoaded = settings_.backPicture && surfaces_.backPicture.LoadImage(settings_.backPicture, nullptr);
+    surfaces_.headPictureLoaded =
+        settings_.pictureHead && surfaces_.headPicture.LoadImage(settings_.pictureHead, nullptr);
+    surfaces_.backPictureLoaded =
+        settings_.backPicture && surfaces_.backPicture.LoadImage(settings_.backPicture, nullptr);
 
     // 4.
     unstored_.isKeyEvent = false;

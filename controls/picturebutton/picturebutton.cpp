@@ -247,8 +247,7 @@ bool PictureButton::eventFilter(QObject* watched, QEvent* event)
         if (isEnabled())
             leftReleased(*static_cast<QMouseEvent*>(event));
         return true;
-    default:
-        return QWidget::eventFilter(watched, event);
+    default: return QWidget::eventFilter(watched, event);
     }
 }
 

@@ -56,7 +56,8 @@ public:
 
     // --- platform::Control ---
     QWidget* Window() override { return this; }
-    platform::Variant Invoke(platform::DispId id, platform::InvokeKind kind, std::vector<platform::Variant>& args) override;
+    platform::Variant Invoke(platform::DispId id, platform::InvokeKind kind,
+                             std::vector<platform::Variant>& args) override;
     void InitNew() override;
     void Load(platform::PropertyBag& bag) override;
     void Save(platform::PropertyBag& bag) override;
@@ -65,19 +66,40 @@ public:
     platform::PicturePtr Picture() const { return settings_.picture; }
     void setPicture(const platform::PicturePtr& picture);
     platform::PicturePtr FocusPicture() const { return settings_.focusPicture; }
-    void setFocusPicture(const platform::PicturePtr& picture) { changeProperty(settings_.focusPicture, picture, QStringLiteral("FocusPicture")); }
+    void setFocusPicture(const platform::PicturePtr& picture)
+    {
+        changeProperty(settings_.focusPicture, picture, QStringLiteral("FocusPicture"));
+    }
     platform::PicturePtr FalsePicture() const { return settings_.falsePicture; }
-    void setFalsePicture(const platform::PicturePtr& picture) { changeProperty(settings_.falsePicture, picture, QStringLiteral("FalsePicture")); }
+    void setFalsePicture(const platform::PicturePtr& picture)
+    {
+        changeProperty(settings_.falsePicture, picture, QStringLiteral("FalsePicture"));
+    }
     platform::PicturePtr MouseMovePicture() const { return settings_.mouseMovePicture; }
-    void setMouseMovePicture(const platform::PicturePtr& picture) { changeProperty(settings_.mouseMovePicture, picture, QStringLiteral("MouseMovePicture")); }
+    void setMouseMovePicture(const platform::PicturePtr& picture)
+    {
+        changeProperty(settings_.mouseMovePicture, picture, QStringLiteral("MouseMovePicture"));
+    }
     platform::PicturePtr MouseMoveFocusPicture() const { return settings_.mouseMoveFocusPicture; }
-    void setMouseMoveFocusPicture(const platform::PicturePtr& picture) { changeProperty(settings_.mouseMoveFocusPicture, picture, QStringLiteral("MouseMoveFocusPicture")); }
+    void setMouseMoveFocusPicture(const platform::PicturePtr& picture)
+    {
+        changeProperty(settings_.mouseMoveFocusPicture, picture, QStringLiteral("MouseMoveFocusPicture"));
+    }
     platform::PicturePtr MouseDownPicture() const { return settings_.mouseDownPicture; }
-    void setMouseDownPicture(const platform::PicturePtr& picture) { changeProperty(settings_.mouseDownPicture, picture, QStringLiteral("MouseDownPicture")); }
+    void setMouseDownPicture(const platform::PicturePtr& picture)
+    {
+        changeProperty(settings_.mouseDownPicture, picture, QStringLiteral("MouseDownPicture"));
+    }
     platform::PicturePtr MouseDownFocusPicture() const { return settings_.mouseDownFocusPicture; }
-    void setMouseDownFocusPicture(const platform::PicturePtr& picture) { changeProperty(settings_.mouseDownFocusPicture, picture, QStringLiteral("MouseDownFocusPicture")); }
+    void setMouseDownFocusPicture(const platform::PicturePtr& picture)
+    {
+        changeProperty(settings_.mouseDownFocusPicture, picture, QStringLiteral("MouseDownFocusPicture"));
+    }
     bool AutoMouseDown() const { return settings_.autoMouseDown; }
-    void setAutoMouseDown(bool value) { changeProperty(settings_.autoMouseDown, value, QStringLiteral("AutoMouseDown")); }
+    void setAutoMouseDown(bool value)
+    {
+        changeProperty(settings_.autoMouseDown, value, QStringLiteral("AutoMouseDown"));
+    }
     // The control's own enabled state (not its parent's).
     bool Enabled() const;
     void setEnabledState(bool value);

@@ -6,7 +6,8 @@
 #include <utility>
 
 // Runs `call` and returns the kind of automation error it raised, or nothing.
-template<typename Call> std::optional<platform::ErrorKind> errorOf(Call&& call)
+template <typename Call>
+std::optional<platform::ErrorKind> errorOf(Call&& call)
 {
     try {
         std::forward<Call>(call)();

@@ -47,23 +47,23 @@ void TabulonKeysTest::arrows_data()
     // 12 rows, header rows 1 and 6; four columns, the third hidden.
     QTest::newRow("down") << QPoint(3, 2) << QList<int>{Qt::Key_Down} << "current 4,2 select 4,2 rows [3]";
     QTest::newRow("up") << QPoint(3, 2) << QList<int>{Qt::Key_Up} << "current 2,2 select 2,2 rows [3]";
-    QTest::newRow("down onto a header row") << QPoint(5, 2) << QList<int>{Qt::Key_Down}
-                                            << "current 5,2 select 5,2 rows [5]";
-    QTest::newRow("up below a header row") << QPoint(7, 2) << QList<int>{Qt::Key_Up}
-                                           << "current 7,2 select 7,2 rows [7]";
-    QTest::newRow("up below the first row") << QPoint(2, 2) << QList<int>{Qt::Key_Up}
-                                            << "current 2,2 select 2,2 rows [2]";
-    QTest::newRow("down from the last row") << QPoint(12, 2) << QList<int>{Qt::Key_Down}
-                                            << "current 12,2 select 12,2 rows [12]";
-    QTest::newRow("right into the hidden column") << QPoint(3, 2) << QList<int>{Qt::Key_Right}
-                                                  << "current 3,3 select 3,2 rows [3]";
+    QTest::newRow("down onto a header row")
+        << QPoint(5, 2) << QList<int>{Qt::Key_Down} << "current 5,2 select 5,2 rows [5]";
+    QTest::newRow("up below a header row")
+        << QPoint(7, 2) << QList<int>{Qt::Key_Up} << "current 7,2 select 7,2 rows [7]";
+    QTest::newRow("up below the first row")
+        << QPoint(2, 2) << QList<int>{Qt::Key_Up} << "current 2,2 select 2,2 rows [2]";
+    QTest::newRow("down from the last row")
+        << QPoint(12, 2) << QList<int>{Qt::Key_Down} << "current 12,2 select 12,2 rows [12]";
+    QTest::newRow("right into the hidden column")
+        << QPoint(3, 2) << QList<int>{Qt::Key_Right} << "current 3,3 select 3,2 rows [3]";
     QTest::newRow("left") << QPoint(3, 2) << QList<int>{Qt::Key_Left} << "current 3,1 select 3,2 rows [3]";
-    QTest::newRow("left from the first column") << QPoint(3, 1) << QList<int>{Qt::Key_Left}
-                                                << "current 3,1 select 3,1 rows [3]";
-    QTest::newRow("right from the last column") << QPoint(3, 4) << QList<int>{Qt::Key_Right}
-                                                << "current 3,4 select 3,4 rows [3]";
-    QTest::newRow("down takes the column along") << QPoint(3, 2) << QList<int>{Qt::Key_Right, Qt::Key_Down}
-                                                 << "current 4,3 select 4,3 rows [3]";
+    QTest::newRow("left from the first column")
+        << QPoint(3, 1) << QList<int>{Qt::Key_Left} << "current 3,1 select 3,1 rows [3]";
+    QTest::newRow("right from the last column")
+        << QPoint(3, 4) << QList<int>{Qt::Key_Right} << "current 3,4 select 3,4 rows [3]";
+    QTest::newRow("down takes the column along")
+        << QPoint(3, 2) << QList<int>{Qt::Key_Right, Qt::Key_Down} << "current 4,3 select 4,3 rows [3]";
     QTest::newRow("other keys") << QPoint(3, 2) << QList<int>{Qt::Key_Home, Qt::Key_PageDown, Qt::Key_A}
                                 << "current 3,2 select 3,2 rows [3]";
 }
@@ -104,9 +104,8 @@ void TabulonKeysTest::enterAndSpace_data()
                                   << "current 3,2 select 3,2 rows [3]" << QStringList{"DblClick(3,2)"};
     QTest::newRow("Shift+Enter") << false << QList<int>{Qt::Key_Return} << shift << "current 3,2 select 3,2 rows [5]"
                                  << QStringList{"DblClick(3,2)"};
-    QTest::newRow("Ctrl+Enter") << false << QList<int>{Qt::Key_Return}
-                                << Qt::KeyboardModifiers(Qt::ControlModifier) << "current 3,2 select 3,2 rows [3]"
-                                << QStringList{"DblClick(3,2)"};
+    QTest::newRow("Ctrl+Enter") << false << QList<int>{Qt::Key_Return} << Qt::KeyboardModifiers(Qt::ControlModifier)
+                                << "current 3,2 select 3,2 rows [3]" << QStringList{"DblClick(3,2)"};
     QTest::newRow("Space") << false << QList<int>{Qt::Key_Space} << none << "current 3,2 select 3,2 rows [3]"
                            << QStringList{};
     QTest::newRow("Shift+Space") << false << QList<int>{Qt::Key_Space} << shift << "current 3,2 select 3,2 rows [5]"
@@ -116,8 +115,8 @@ void TabulonKeysTest::enterAndSpace_data()
     QTest::newRow("Enter twice") << false << QList<int>{Qt::Key_Return, Qt::Key_Return} << none
                                  << "current 3,2 select 3,2 rows [3]" << QStringList{"DblClick(3,2)"};
     // The cell's editor opens instead of DblClick.
-    QTest::newRow("Enter on an editable cell") << true << QList<int>{Qt::Key_Return} << none
-                                               << "current 3,2 select 3,2 rows [3]" << QStringList{};
+    QTest::newRow("Enter on an editable cell")
+        << true << QList<int>{Qt::Key_Return} << none << "current 3,2 select 3,2 rows [3]" << QStringList{};
 }
 
 void TabulonKeysTest::enterAndSpace()

@@ -63,15 +63,19 @@ void TabulonMouseTest::clickMovesTheCurrentCell_data()
 
     QTest::newRow("another row") << QPoint(2, 1) << QPoint(3, 2) << false
                                  << QStringList{"RowChange(3,False)", "SelectChange(2,1)"}
-                                 << "current 3,2 select 3,2 rows [2]" << "current 3,2 select 3,2 rows [3]";
+                                 << "current 3,2 select 3,2 rows [2]"
+                                 << "current 3,2 select 3,2 rows [3]";
     QTest::newRow("same row") << QPoint(2, 1) << QPoint(2, 3) << false << QStringList{}
-                              << "current 2,3 select 2,3 rows [2]" << "current 2,3 select 2,3 rows [2]";
+                              << "current 2,3 select 2,3 rows [2]"
+                              << "current 2,3 select 2,3 rows [2]";
     QTest::newRow("first click") << QPoint() << QPoint(4, 2) << false
                                  << QStringList{"RowChange(4,False)", "SelectChange(0,0)"}
-                                 << "current 4,2 select 4,2 rows []" << "current 4,2 select 4,2 rows [4]";
+                                 << "current 4,2 select 4,2 rows []"
+                                 << "current 4,2 select 4,2 rows [4]";
     // The release repeats the hit test without events: the pressed cell becomes current.
     QTest::newRow("cancelled") << QPoint(2, 1) << QPoint(5, 1) << true << QStringList{"RowChange(5,False)"}
-                               << "current 2,1 select 2,1 rows [2]" << "current 5,1 select 5,1 rows [5]";
+                               << "current 2,1 select 2,1 rows [2]"
+                               << "current 5,1 select 5,1 rows [5]";
 }
 
 void TabulonMouseTest::clickMovesTheCurrentCell()
@@ -252,8 +256,8 @@ void TabulonMouseTest::clicksWithMultiSelect_data()
     QTest::newRow("multi, plain") << true << QList<int>{3, 5} << Qt::KeyboardModifiers() << QList<int>{5};
     QTest::newRow("multi, Ctrl") << true << QList<int>{3, 5, 7} << ctrl << QList<int>{3, 5, 7};
     QTest::newRow("multi, Ctrl again inverts") << true << QList<int>{3, 5, 3} << ctrl << QList<int>{5};
-    QTest::newRow("multi, Ctrl and Shift") << true << QList<int>{3, 5}
-                                           << (Qt::ControlModifier | Qt::ShiftModifier) << QList<int>{5};
+    QTest::newRow("multi, Ctrl and Shift")
+        << true << QList<int>{3, 5} << (Qt::ControlModifier | Qt::ShiftModifier) << QList<int>{5};
 }
 
 void TabulonMouseTest::clicksWithMultiSelect()

@@ -1,8 +1,19 @@
 #include "controls/datetime/calendarmonth.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace tabulon {
+
+namespace {
+
+// Where the cell (col, row) stands in the rows of 8 columns; both are at least 0.
+std::size_t cellIndex(int col, int row)
+{
+    return static_cast<std::size_t>(row) * 8 + static_cast<std::size_t>(col);
+}
+
+} // namespace
 
 CalendarMonth::CalendarMonth(const QDate& anyDay)
 {
@@ -12,9 +23,9 @@ CalendarMonth::CalendarMonth(const QDate& anyDay)
     const int firstWeekDays = 8 - firstWeekday_;
     const int rest = daysInMonth_ - firstWeekDays;
     rowCount_ = 2 + rest / 7 + (rest % 7 != 0 ? 1 : 0);
-    cells_.assign(static_cast<std::size_t>(8 * (rowCount_ + 1)), 0);
+    cells_.assign(cellIndex(0, rowCount_ + 1), 0);
 
-    auto cell = [this](int col, int row) -> std::int32_t& { return cells_[static_cast<std::size_t>(row * 8 + col)]; };
+    auto cell = [this](int col, int row) -> std::int32_t& { return cells_[cellIndex(col, row)]; };
     // The first week fills from the right: column 7 holds its last day.
     for (int k = 1; k <= firstWeekDays; ++k)
         cell(8 - k, 1) = 9 - firstWeekday_ - k;
@@ -29,7 +40,7 @@ std::int32_t CalendarMonth::day(int col, int row) const
 {
     if (col < 0 || col > 7 || row < 0 || row > rowCount_)
         return 0;
-    return cells_[static_cast<std::size_t>(row * 8 + col)];
+    return cells_[cellIndex(col, row)];
 }
 
 std::optional<QDate> navigationDate(int year, int month, int day)

@@ -137,8 +137,7 @@ private:
     std::function<void(QPointF, bool)> picked_;
 };
 
-选择日期::选择日期(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), month_(QDate(2007, 12, 1))
+选择日期::选择日期(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), month_(QDate(2007, 12, 1))
 {
     setObjectName(QStringLiteral("选择日期"));
     setFixedSize(kPopupWidth, kPopupHeight);
@@ -152,16 +151,21 @@ private:
         placeTwips(label, left, 90, 180, 180);
         return label;
     };
-    label2_ = new CalendarArrow(Qt::LeftArrow, [this] { moveByMonths(-12); }, this);
+    label2_ = new CalendarArrow(
+        Qt::LeftArrow, [this] { moveByMonths(-12); }, this);
     text1_ = new QLineEdit(QStringLiteral("2007"), this);
     caption(QStringLiteral("年"), 765)->setObjectName(QStringLiteral("Label1"));
-    label3_ = new CalendarArrow(Qt::RightArrow, [this] { moveByMonths(12); }, this);
-    label5_ = new CalendarArrow(Qt::LeftArrow, [this] { moveByMonths(-1); }, this);
+    label3_ = new CalendarArrow(
+        Qt::RightArrow, [this] { moveByMonths(12); }, this);
+    label5_ = new CalendarArrow(
+        Qt::LeftArrow, [this] { moveByMonths(-1); }, this);
     text2_ = new QLineEdit(QStringLiteral("12"), this);
     caption(QStringLiteral("月"), 1785)->setObjectName(QStringLiteral("Label4"));
-    label6_ = new CalendarArrow(Qt::RightArrow, [this] { moveByMonths(1); }, this);
+    label6_ = new CalendarArrow(
+        Qt::RightArrow, [this] { moveByMonths(1); }, this);
     command1_ = new QPushButton(QStringLiteral("取消"), this);
-    picture1_ = new CalendarDayGrid(picture_, [this](QPointF pos, bool confirm) { pick(pos, confirm); }, this);
+    picture1_ = new CalendarDayGrid(
+        picture_, [this](QPointF pos, bool confirm) { pick(pos, confirm); }, this);
 
     label2_->setObjectName(QStringLiteral("Label2"));
     text1_->setObjectName(QStringLiteral("Text1"));
@@ -264,7 +268,12 @@ void 选择日期::drawCalendar()
         QPoint to(px(x2), px(y2));
         if (from == to)
             return;
-        to -= QPoint(to.x() > from.x() ? 1 : to.x() < from.x() ? -1 : 0, to.y() > from.y() ? 1 : to.y() < from.y() ? -1 : 0);
+        to -= QPoint(to.x() > from.x()   ? 1
+                     : to.x() < from.x() ? -1
+                                         : 0,
+                     to.y() > from.y()   ? 1
+                     : to.y() < from.y() ? -1
+                                         : 0);
         p.setPen(colour);
         p.drawLine(from, to);
     };
@@ -309,8 +318,8 @@ void 选择日期::drawCalendar()
             const int n = month_.day(c, r);
             if (n == 0)
                 continue;
-            const QRect cell = pixelRect(cellW / 15 * (c - 1) + 2, cellH / 15 * r + 2, cellW / 15 * c - 2,
-                                         cellH / 15 * (r + 1) - 2);
+            const QRect cell =
+                pixelRect(cellW / 15 * (c - 1) + 2, cellH / 15 * r + 2, cellW / 15 * c - 2, cellH / 15 * (r + 1) - 2);
             // The chosen day is written in the highlight's own text colour, so that it stays
             // legible on any highlight.
             if (n == selected)

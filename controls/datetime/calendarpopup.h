@@ -51,14 +51,14 @@ public:
     int cellHeight() const { return cellHeight_; } // twips
     // The day grid's picture as last drawn, one pixel per screen pixel.
     const QImage& dayGridPicture() const { return picture_; }
-    QWidget* dayGrid() const;             // Picture1
+    QWidget* dayGrid() const;                      // Picture1
     QLineEdit* yearBox() const { return text1_; }  // Text1
     QLineEdit* monthBox() const { return text2_; } // Text2
     QPushButton* cancelButton() const { return command1_; }
-    QWidget* previousYearArrow() const;   // Label2
-    QWidget* nextYearArrow() const;       // Label3
-    QWidget* previousMonthArrow() const;  // Label5
-    QWidget* nextMonthArrow() const;      // Label6
+    QWidget* previousYearArrow() const;  // Label2
+    QWidget* nextYearArrow() const;      // Label3
+    QWidget* previousMonthArrow() const; // Label5
+    QWidget* nextMonthArrow() const;     // Label6
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -85,7 +85,7 @@ private:
     int cellWidth_ = 0;
     int cellHeight_ = 0;
     QImage picture_;
-    bool drawing_ = false;     // the drawing step is writing the boxes
+    bool drawing_ = false; // the drawing step is writing the boxes
     bool wasActive_ = false;
 
     CalendarArrow* label2_ = nullptr;

@@ -3,6 +3,7 @@
 #include "controls/datetime/calendarplacement.h"
 #include "controls/datetime/calendarpopup.h"
 #include "controls/picturebutton/picturebutton.h"
+#include "controls/storedsetting.h"
 #include "platform/controlsite.h"
 #include "platform/datetimepattern.h"
 #include "platform/eventsink.h"
@@ -32,6 +33,8 @@ constexpr int kButtonFaceColour = 15;
 constexpr char kButtonRectStr[] = "#0;0,0;88,33;11,11";
 // Text1 and PictureButton1 side by side, in twips.
 constexpr int kDesignWidthTwips = 2700;
+// The stored default of Enabled.
+constexpr bool kEnabled = true;
 
 int px(int twips)
 {
@@ -43,17 +46,6 @@ int px(int twips)
 bool windowFocusChange(const QFocusEvent* event)
 {
     return event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason;
-}
-
-// A by-reference argument as the host left it; one that cannot be read back keeps the
-// value it had.
-std::int32_t readBack(const Variant& argument, std::int32_t old)
-{
-    try {
-        return argument.toInt32();
-    } catch (const platform::AutomationError&) {
-        return old;
-    }
 }
 
 // The key that types a control character, for a character the host put in place of
@@ -133,20 +125,20 @@ void TimeText::InitNew()
 
 void TimeText::Load(platform::PropertyBag& bag)
 {
-    value_ = bag.ReadProperty(QStringLiteral("Value"), Variant(QString())).toText();
-    timeFormat_ =
-        bag.ReadProperty(QStringLiteral("TimeFormat"), Variant(QString::fromLatin1(kDefaultTimeFormat))).toText();
+    stored::read(bag, "Value", value_, QString());
+    stored::read(bag, "TimeFormat", timeFormat_, QString::fromLatin1(kDefaultTimeFormat));
     showValue();
     // The enabled state only; the box keeps its colour.
-    setEnabled(bag.ReadProperty(QStringLiteral("Enabled"), Variant(true)).toBool());
+    bool enabled = kEnabled;
+    stored::read(bag, "Enabled", enabled, kEnabled);
+    setEnabled(enabled);
 }
 
 void TimeText::Save(platform::PropertyBag& bag)
 {
-    bag.WriteProperty(QStringLiteral("Value"), Variant(value_), Variant(QString()));
-    bag.WriteProperty(QStringLiteral("TimeFormat"), Variant(timeFormat_),
-                      Variant(QString::fromLatin1(kDefaultTimeFormat)));
-    bag.WriteProperty(QStringLiteral("Enabled"), Variant(Enabled()), Variant(true));
+    stored::write(bag, "Value", value_, QString());
+    stored::write(bag, "TimeFormat", timeFormat_, QString::fromLatin1(kDefaultTimeFormat));
+    stored::write(bag, "Enabled", Enabled(), kEnabled);
 }
 
 // --- Properties ---
@@ -206,9 +198,9 @@ void TimeText::dropDown()
 
     // Text that is not a date opens the calendar on Value, and on today when Value is
     // none either.
-    const platform::CivilDateTime date = platform::readDateTime(text1_->text())
-                                             .value_or(platform::readDateTime(value_)
-                                                           .value_or(platform::currentCivilDateTime()));
+    const platform::CivilDateTime date =
+        platform::readDateTime(text1_->text())
+            .value_or(platform::readDateTime(value_).value_or(platform::currentCivilDateTime()));
     calendarOpen_ = true;
     {
         选择日期 calendar(this);
@@ -246,10 +238,8 @@ bool TimeText::eventFilter(QObject* watched, QEvent* event)
     if (watched != text1_ || replaying_)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
-    case QEvent::KeyPress:
-        return keyPressed(static_cast<QKeyEvent*>(event));
-    case QEvent::KeyRelease:
-        return keyReleased(static_cast<QKeyEvent*>(event));
+    case QEvent::KeyPress: return keyPressed(static_cast<QKeyEvent*>(event));
+    case QEvent::KeyRelease: return keyReleased(static_cast<QKeyEvent*>(event));
     case QEvent::FocusIn:
         if (!calendarOpen_ && !windowFocusChange(static_cast<QFocusEvent*>(event))) {
             showValue();
@@ -260,8 +250,7 @@ bool TimeText::eventFilter(QObject* watched, QEvent* event)
         if (!calendarOpen_ && !windowFocusChange(static_cast<QFocusEvent*>(event)))
             acceptEntry();
         break;
-    default:
-        break;
+    default: break;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -272,7 +261,7 @@ bool TimeText::keyPressed(QKeyEvent* event)
     if (code != 0) {
         std::vector<Variant> args{Variant(code), Variant(platform::shiftStateOf(event->modifiers()))};
         RaiseEvent(timetext::eventid::KeyDown, args);
-        if (readBack(args[0], code) == 0)
+        if (readBack(args[0], &Variant::toInt32, std::int32_t{code}) == 0)
             return true;
     }
     const QString text = event->text();
@@ -281,13 +270,14 @@ bool TimeText::keyPressed(QKeyEvent* event)
     const std::int32_t typed = text.at(0).unicode();
     std::vector<Variant> args{Variant(typed)};
     RaiseEvent(timetext::eventid::KeyPress, args);
-    const std::int32_t character = readBack(args[0], typed);
+    const std::int32_t character = readBack(args[0], &Variant::toInt32, typed);
     if (character == typed)
         return false;
     if (character > 0 && character <= 0xFFFF) {
         // Another character in place of the typed one: the box gets that one instead.
         const QChar replacement(static_cast<char16_t>(character));
-        QKeyEvent typedInstead(QEvent::KeyPress, keyTyping(replacement.unicode()), Qt::NoModifier, QString(replacement));
+        QKeyEvent typedInstead(QEvent::KeyPress, keyTyping(replacement.unicode()), Qt::NoModifier,
+                               QString(replacement));
         replaying_ = true;
         QCoreApplication::sendEvent(text1_, &typedInstead);
         replaying_ = false;
@@ -304,7 +294,7 @@ bool TimeText::keyReleased(QKeyEvent* event)
         return false;
     std::vector<Variant> args{Variant(code), Variant(platform::shiftStateOf(event->modifiers()))};
     RaiseEvent(timetext::eventid::KeyUp, args);
-    return readBack(args[0], code) == 0;
+    return readBack(args[0], &Variant::toInt32, std::int32_t{code}) == 0;
 }
 
 // --- Window events ---

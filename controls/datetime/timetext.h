@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/datetime/timetextids.h"
-#include "platform/control.h"
+#include "controls/librarycontrol.h"
 #include "platform/variant.h"
 
 #include <QString>
@@ -28,7 +28,7 @@ class PictureButton;
 // (which changes the enabled state without the box's colour). Hosts reach the members
 // through Invoke (ids of timetextids.h); events go to the advised event sink, the key
 // events with by-reference arguments that act on the box.
-class TimeText : public QWidget, public platform::Control {
+class TimeText : public QWidget, public LibraryControl {
     Q_OBJECT
 
 public:
@@ -48,7 +48,8 @@ public:
 
     // --- platform::Control ---
     QWidget* Window() override { return this; }
-    platform::Variant Invoke(platform::DispId id, platform::InvokeKind kind, std::vector<platform::Variant>& args) override;
+    platform::Variant Invoke(platform::DispId id, platform::InvokeKind kind,
+                             std::vector<platform::Variant>& args) override;
     void InitNew() override;
     void Load(platform::PropertyBag& bag) override;
     void Save(platform::PropertyBag& bag) override;
@@ -74,7 +75,7 @@ public:
     void dropDown();
 
     // --- Children, read by hosts and tests ---
-    QLineEdit* box() const { return text1_; }                        // Text1
+    QLineEdit* box() const { return text1_; }                         // Text1
     PictureButton* dropDownButton() const { return pictureButton1_; } // PictureButton1
 
 protected:

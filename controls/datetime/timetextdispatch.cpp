@@ -7,13 +7,13 @@ namespace tabulon {
 
 namespace {
 
-using platform::DispatchArguments;
-using platform::InvokeKind;
-using platform::Variant;
 using platform::booleanProperty;
-using platform::textProperty;
+using platform::DispatchArguments;
 using platform::Get;
+using platform::InvokeKind;
 using platform::Let;
+using platform::textProperty;
+using platform::Variant;
 
 const platform::DispatchMember<TimeText> kMembers[] = {
     {timetext::dispid::Value, Get | Let, 0, textProperty<&TimeText::Value, &TimeText::setValue>},

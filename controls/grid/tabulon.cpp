@@ -16,35 +16,6 @@ namespace tabulon {
 
 namespace {
 
-// A by-reference argument as the host left it; one that cannot be read keeps `previous`
-// (the host's mistake must not end the control's own processing).
-bool readBackBool(const Variant& v, bool previous)
-{
-    try {
-        return v.toBool();
-    } catch (const AutomationError&) {
-        return previous;
-    }
-}
-
-std::int32_t readBackLong(const Variant& v, std::int32_t previous)
-{
-    try {
-        return v.toInt32();
-    } catch (const AutomationError&) {
-        return previous;
-    }
-}
-
-std::int16_t readBackInteger(const Variant& v, std::int16_t previous)
-{
-    try {
-        return v.toInt16();
-    } catch (const AutomationError&) {
-        return previous;
-    }
-}
-
 Variant nullWhenMissing(const Variant& v)
 {
     return v.isMissing() ? Variant::null() : v;
@@ -54,12 +25,12 @@ Variant nullWhenMissing(const Variant& v)
 
 Tabulon::Tabulon(QWidget* parent) : QWidget(parent)
 {
-    hScrollBar_ = new QScrollBar(Qt::Horizontal, this);
-    vScrollBar_ = new QScrollBar(Qt::Vertical, this);
-    hScrollBar_->setRange(0, 0);
-    vScrollBar_->setRange(0, 0);
-    hScrollBar_->hide();
-    vScrollBar_->hide();
+    layout_.hBar = new QScrollBar(Qt::Horizontal, this);
+    layout_.vBar = new QScrollBar(Qt::Vertical, this);
+    layout_.hBar->setRange(0, 0);
+    layout_.vBar->setRange(0, 0);
+    layout_.hBar->hide();
+    layout_.vBar->hide();
     createEditors();
     setUpInteraction();
 }
@@ -69,8 +40,8 @@ Tabulon::~Tabulon()
     // The editors go after this body; the focus leaving them then is no commit, and the
     // date editor reports to no host.
     disconnect(focusConnection_);
-    timeText1_->Advise(nullptr);
-    timeText1_->SetSite(nullptr);
+    controls_.timeText1->Advise(nullptr);
+    controls_.timeText1->SetSite(nullptr);
 }
 
 void Tabulon::requireCell(std::int64_t y, std::int64_t x) const
@@ -87,174 +58,91 @@ void Tabulon::requireRow(std::int64_t row) const
 
 // --- Properties ---
 
-void Tabulon::setCollAlpha(std::int32_t value)
-{
-    collAlpha_ = value;
-    PropertyChanged(QStringLiteral("CollAlpha"));
-}
-
-void Tabulon::setHeadBackColor(OleColor value)
-{
-    headBackColor_ = value;
-    PropertyChanged(QStringLiteral("HeadBackColor"));
-}
-
-void Tabulon::setHeadBrightColor(OleColor value)
-{
-    headBrightColor_ = value;
-    PropertyChanged(QStringLiteral("HeadBrightColor"));
-}
-
 void Tabulon::setMultiSelect(bool value)
 {
-    multiSelect_ = value;
-    bandActive_ = false;
-    PropertyChanged(QStringLiteral("MultiSelect"));
-}
-
-void Tabulon::setHeadShadowColor(OleColor value)
-{
-    headShadowColor_ = value;
-    PropertyChanged(QStringLiteral("HeadShadowColor"));
+    pointer_.bandActive = false;
+    changeProperty(settings_.multiSelect, value, QStringLiteral("MultiSelect"));
 }
 
 void Tabulon::setBackPicture(const platform::PicturePtr& picture)
 {
-    backPicture_ = picture;
     if (!picture || picture->image.isNull()) {
-        backPictureLoaded_ = false;
-        backPictureSurface_.CloseScene();
+        surfaces_.backPictureLoaded = false;
+        surfaces_.backPicture.CloseScene();
     } else {
-        backPictureLoaded_ = backPictureSurface_.LoadImage(picture, nullptr);
+        surfaces_.backPictureLoaded = surfaces_.backPicture.LoadImage(picture, nullptr);
     }
-    PropertyChanged(QStringLiteral("BackPicture"));
+    changeProperty(settings_.backPicture, picture, QStringLiteral("BackPicture"));
     Refresh();
 }
 
 void Tabulon::setBackFillStyle(std::int32_t value)
 {
-    backFillStyle_ = value;
-    PropertyChanged(QStringLiteral("BackFillStyle"));
+    changeProperty(settings_.backFillStyle, value, QStringLiteral("BackFillStyle"));
     Refresh();
 }
 
 void Tabulon::setBackMoveStyle(std::int32_t value)
 {
-    backMoveStyle_ = value;
-    PropertyChanged(QStringLiteral("BackMoveStyle"));
+    changeProperty(settings_.backMoveStyle, value, QStringLiteral("BackMoveStyle"));
     Refresh();
-}
-
-void Tabulon::setSmallChange(std::int32_t value)
-{
-    smallChange_ = value;
-    PropertyChanged(QStringLiteral("SmallChange"));
-}
-
-void Tabulon::setLargeChange(std::int32_t value)
-{
-    largeChange_ = value;
-    PropertyChanged(QStringLiteral("LargeChange"));
 }
 
 void Tabulon::setBackColor(OleColor value)
 {
-    backColor_ = value;
-    brushColor_ = platform::resolveOleColor(value);
-    mainSurface_.setBackColor(value);
-    PropertyChanged(QStringLiteral("BackColor"));
+    surfaces_.brushColor = platform::resolveOleColor(value);
+    surfaces_.main.setBackColor(value);
+    changeProperty(settings_.backColor, value, QStringLiteral("BackColor"));
 }
 
 void Tabulon::setTableColor(OleColor value)
 {
-    tableColor_ = value;
-    penColor_ = platform::resolveOleColor(value);
-    PropertyChanged(QStringLiteral("TableColor"));
+    surfaces_.penColor = platform::resolveOleColor(value);
+    changeProperty(settings_.tableColor, value, QStringLiteral("TableColor"));
 }
 
 void Tabulon::setSelectItem(std::int32_t row)
 {
     if (!rowInRange(row)) {
-        selectItem_ = 0;
+        settings_.selectItem = 0;
         return;
     }
     requireRow(row);
-    if (rowInRange(selectItem_) && table_.containsRow(selectItem_))
-        table_.setSelected(selectItem_, false);
+    if (rowInRange(settings_.selectItem) && table_.containsRow(settings_.selectItem))
+        table_.setSelected(settings_.selectItem, false);
     table_.setSelected(row, true);
     currentRow_ = row;
-    selectItem_ = row;
-    PropertyChanged(QStringLiteral("SelectItem"));
+    changeProperty(settings_.selectItem, row, QStringLiteral("SelectItem"));
 }
 
 void Tabulon::setSelectCol(std::int32_t col)
 {
-    selectCol_ = col;
     currentCol_ = col;
-    PropertyChanged(QStringLiteral("SelectCol"));
+    changeProperty(settings_.selectCol, col, QStringLiteral("SelectCol"));
 }
 
 void Tabulon::setFont(const platform::Font& font)
 {
     // The surface refuses a font too large to draw before the grid takes it.
-    mainSurface_.setFont(font);
-    font_ = font;
+    surfaces_.main.setFont(font);
     measureRowHeight();
-    PropertyChanged(QStringLiteral("Font"));
+    changeProperty(settings_.font, font, QStringLiteral("Font"));
 }
 
 void Tabulon::measureRowHeight()
 {
-    rowHeight_ = mainSurface_.GetTextHeight(QStringLiteral("国"), false) + 6;
-}
-
-void Tabulon::setForeColor(OleColor value)
-{
-    foreColor_ = value;
-    PropertyChanged(QStringLiteral("ForeColor"));
-}
-
-void Tabulon::setForeColorHead(OleColor value)
-{
-    foreColorHead_ = value;
-    PropertyChanged(QStringLiteral("ForeColorHead"));
-}
-
-void Tabulon::setEdit(bool value)
-{
-    edit_ = value;
-    PropertyChanged(QStringLiteral("Edit"));
-}
-
-void Tabulon::setFontSelect(const platform::Font& font)
-{
-    fontSelect_ = font;
-    PropertyChanged(QStringLiteral("FontSelect"));
-}
-
-void Tabulon::setBackColorSelect(OleColor value)
-{
-    backColorSelect_ = value;
-    PropertyChanged(QStringLiteral("BackColorSelect"));
-}
-
-void Tabulon::setForeColorSelect(OleColor value)
-{
-    foreColorSelect_ = value;
-    PropertyChanged(QStringLiteral("ForeColorSelect"));
+    layout_.rowHeight = surfaces_.main.GetTextHeight(QStringLiteral("国"), false) + 6;
 }
 
 void Tabulon::setPictureHead(const platform::PicturePtr& picture)
 {
     // Taken into use when the settings are next loaded.
-    pictureHead_ = picture;
-    PropertyChanged(QStringLiteral("PictureHead"));
+    changeProperty(settings_.pictureHead, picture, QStringLiteral("PictureHead"));
 }
 
 void Tabulon::setCheck(bool value)
 {
-    check_ = value;
-    PropertyChanged(QStringLiteral("Check"));
+    changeProperty(settings_.check, value, QStringLiteral("Check"));
     Refresh();
 }
 
@@ -267,16 +155,14 @@ void Tabulon::resizeTables(std::int32_t rows, std::int32_t cols)
 void Tabulon::setRows(std::int32_t rows)
 {
     // A table that cannot be allocated is refused before anything changes.
-    resizeTables(rows, cols_);
-    rows_ = rows;
-    PropertyChanged(QStringLiteral("Rows"));
+    resizeTables(rows, settings_.cols);
+    changeProperty(settings_.rows, rows, QStringLiteral("Rows"));
 }
 
 void Tabulon::setCols(std::int32_t cols)
 {
-    resizeTables(rows_, cols);
-    cols_ = cols;
-    PropertyChanged(QStringLiteral("Cols"));
+    resizeTables(settings_.rows, cols);
+    changeProperty(settings_.cols, cols, QStringLiteral("Cols"));
 }
 
 // --- Methods ---
@@ -284,8 +170,8 @@ void Tabulon::setCols(std::int32_t cols)
 void Tabulon::Clear()
 {
     table_.clear();
-    rows_ = 0;
-    cols_ = 0;
+    settings_.rows = 0;
+    settings_.cols = 0;
 }
 
 bool Tabulon::SetSelect(std::int32_t index, bool sState)
@@ -323,8 +209,8 @@ bool Tabulon::UniteRC(std::int32_t y, std::int32_t x, std::int32_t rowUniteCount
         return false;
     };
     // Only the part of a block inside the grid is visited, whatever its counts.
-    const std::int64_t lastRow = std::min<std::int64_t>(y + rowCount - 1, rows_ + std::int64_t{1});
-    const std::int64_t lastCol = std::min<std::int64_t>(x + colCount - 1, cols_ + std::int64_t{1});
+    const std::int64_t lastRow = std::min<std::int64_t>(y + rowCount - 1, settings_.rows + std::int64_t{1});
+    const std::int64_t lastCol = std::min<std::int64_t>(x + colCount - 1, settings_.cols + std::int64_t{1});
     const auto markColumns = [&](std::int64_t row, bool anchorRow) {
         for (std::int64_t col = x; col <= lastCol; ++col) {
             if (!inside(row, col))
@@ -406,7 +292,7 @@ bool Tabulon::SetCheckState(std::int32_t nRow, bool newState)
 bool Tabulon::SetStyle(std::int32_t x, std::int32_t nWidth, std::int32_t nAlignment, std::int32_t nStyle, bool nVisible,
                        std::int32_t nType, const Variant& nTypeP2, const Variant& nTypeP3, const Variant& nTypeP4)
 {
-    if (x < 1 || x > cols_)
+    if (x < 1 || x > settings_.cols)
         return false;
     // The attributes live with row 1, which only a table has.
     requireCell(1, x);
@@ -438,18 +324,15 @@ bool Tabulon::raiseComboClick(std::int32_t row, std::int32_t col, const Variant&
 {
     std::vector<Variant> args{Variant(row), Variant(col), newSelect, Variant(false)};
     RaiseEvent(eventid::ComboClick, args);
-    return readBackBool(args[3], false);
+    return readBack(args[3], &Variant::toBool, false);
 }
 
 void Tabulon::raiseEditComboBox(std::int32_t row, std::int32_t col, QStringList& newList)
 {
     std::vector<Variant> args{Variant(row), Variant(col), Variant(newList)};
     RaiseEvent(eventid::EditComboBox, args);
-    try {
-        newList = args[2].toStringList();
-    } catch (const AutomationError&) {
-        // Not a list of texts: the list stays as it was given.
-    }
+    // Not a list of texts: the list stays as it was given.
+    newList = readBack(args[2], &Variant::toStringList, newList);
 }
 
 void Tabulon::raiseSelectChange(std::int32_t row, std::int32_t col)
@@ -462,7 +345,7 @@ bool Tabulon::raiseRowChange(std::int32_t newRow)
 {
     std::vector<Variant> args{Variant(newRow), Variant(false)};
     RaiseEvent(eventid::RowChange, args);
-    return readBackBool(args[1], false);
+    return readBack(args[1], &Variant::toBool, false);
 }
 
 void Tabulon::raiseEditOver(std::int32_t row, std::int32_t col, const Variant& newValue)
@@ -484,44 +367,44 @@ void Tabulon::raiseDblClick(std::int32_t row, std::int32_t col)
     RaiseEvent(eventid::DblClick, args);
 }
 
-void Tabulon::raiseOLEStartDrag(Variant& data, std::int32_t& allowedEffects)
+void Tabulon::raiseOLEStartDrag(Variant& dataObject, std::int32_t& allowedEffects)
 {
-    std::vector<Variant> args{data, Variant(allowedEffects)};
+    std::vector<Variant> args{dataObject, Variant(allowedEffects)};
     RaiseEvent(eventid::OLEStartDrag, args);
-    data = args[0];
-    allowedEffects = readBackLong(args[1], allowedEffects);
+    dataObject = args[0];
+    allowedEffects = readBack(args[1], &Variant::toInt32, allowedEffects);
 }
 
-void Tabulon::raiseOLESetData(Variant& data, std::int16_t& dataFormat)
+void Tabulon::raiseOLESetData(Variant& dataObject, std::int16_t& dataFormat)
 {
-    std::vector<Variant> args{data, Variant(dataFormat)};
+    std::vector<Variant> args{dataObject, Variant(dataFormat)};
     RaiseEvent(eventid::OLESetData, args);
-    data = args[0];
-    dataFormat = readBackInteger(args[1], dataFormat);
+    dataObject = args[0];
+    dataFormat = readBack(args[1], &Variant::toInt16, dataFormat);
 }
 
-void Tabulon::raiseOLEDragDrop(Variant& data, std::int32_t& effect, std::int16_t& button, std::int16_t& shift,
+void Tabulon::raiseOLEDragDrop(Variant& dataObject, std::int32_t& effect, std::int16_t& button, std::int16_t& shift,
                                std::int32_t col, std::int32_t row)
 {
-    std::vector<Variant> args{data, Variant(effect), Variant(button), Variant(shift), Variant(col), Variant(row)};
+    std::vector<Variant> args{dataObject, Variant(effect), Variant(button), Variant(shift), Variant(col), Variant(row)};
     RaiseEvent(eventid::OLEDragDrop, args);
-    data = args[0];
-    effect = readBackLong(args[1], effect);
-    button = readBackInteger(args[2], button);
-    shift = readBackInteger(args[3], shift);
+    dataObject = args[0];
+    effect = readBack(args[1], &Variant::toInt32, effect);
+    button = readBack(args[2], &Variant::toInt16, button);
+    shift = readBack(args[3], &Variant::toInt16, shift);
 }
 
-void Tabulon::raiseOLEDragOver(Variant& data, std::int32_t& effect, std::int16_t& button, std::int16_t& shift,
+void Tabulon::raiseOLEDragOver(Variant& dataObject, std::int32_t& effect, std::int16_t& button, std::int16_t& shift,
                                std::int32_t col, std::int32_t row, std::int16_t& state)
 {
-    std::vector<Variant> args{data,        Variant(effect), Variant(button), Variant(shift),
+    std::vector<Variant> args{dataObject,   Variant(effect), Variant(button), Variant(shift),
                               Variant(col), Variant(row),    Variant(state)};
     RaiseEvent(eventid::OLEDragOver, args);
-    data = args[0];
-    effect = readBackLong(args[1], effect);
-    button = readBackInteger(args[2], button);
-    shift = readBackInteger(args[3], shift);
-    state = readBackInteger(args[6], state);
+    dataObject = args[0];
+    effect = readBack(args[1], &Variant::toInt32, effect);
+    button = readBack(args[2], &Variant::toInt16, button);
+    shift = readBack(args[3], &Variant::toInt16, shift);
+    state = readBack(args[6], &Variant::toInt16, state);
 }
 
 void Tabulon::raiseShowMenu(std::int32_t x, std::int32_t y)

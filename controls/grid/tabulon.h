@@ -2,8 +2,8 @@
 
 #include "controls/grid/tabulonids.h"
 #include "controls/grid/tabulontable.h"
+#include "controls/librarycontrol.h"
 #include "controls/surface/gdiplusclass.h"
-#include "platform/control.h"
 #include "platform/olecolor.h"
 #include "platform/variant.h"
 
@@ -47,12 +47,43 @@ struct TabulonHitRect {
     std::int32_t col = 0;
 };
 
+// The settings the host's store keeps, at their defaults (the fonts aside: a new grid takes
+// the host's ambient font). A new control, InitNew and a load from an empty store all start
+// from these values.
+struct TabulonSettings {
+    std::int32_t smallChange = 1;
+    std::int32_t largeChange = 5;
+    bool check = false;
+    std::int32_t collAlpha = 255;
+    platform::OleColor backColor = 0x80000005;
+    platform::OleColor foreColor = 0x80000008;
+    platform::OleColor backColorSelect = 0x8000000D;
+    platform::OleColor foreColorSelect = 0x8000000E;
+    platform::OleColor foreColorHead = 0x80000008;
+    platform::OleColor tableColor = 0x8000000A;
+    std::int32_t rows = 2;
+    std::int32_t cols = 2;
+    std::int32_t selectItem = 0;
+    std::int32_t selectCol = 0;
+    bool multiSelect = false;
+    bool edit = false;
+    platform::PicturePtr pictureHead;
+    platform::Font font;
+    platform::Font fontSelect;
+    platform::OleColor headBackColor = 0x8000000F;
+    platform::OleColor headBrightColor = 0x80000014;
+    platform::OleColor headShadowColor = 0x80000010;
+    platform::PicturePtr backPicture;
+    std::int32_t backFillStyle = Tile_Image;
+    std::int32_t backMoveStyle = Quiet_Move;
+};
+
 // The grid control. Its window is this widget; hosts reach it through Invoke (dispatch
 // ids of tabulonids.h), the program's tests and the control's own parts through the
 // members below. Properties are a getter named as the property and a setter "set" +
 // name; methods keep their interface names. Members report misuse by throwing
 // platform::AutomationError.
-class Tabulon : public QWidget, public platform::Control {
+class Tabulon : public QWidget, public LibraryControl {
     Q_OBJECT
 
 public:
@@ -61,71 +92,102 @@ public:
 
     // --- platform::Control ---
     QWidget* Window() override { return this; }
-    platform::Variant Invoke(platform::DispId id, platform::InvokeKind kind, std::vector<platform::Variant>& args) override;
+    platform::Variant Invoke(platform::DispId id, platform::InvokeKind kind,
+                             std::vector<platform::Variant>& args) override;
     void InitNew() override;
     void Load(platform::PropertyBag& bag) override;
     void Save(platform::PropertyBag& bag) override;
 
     // --- Properties ---
-    std::int32_t TableMaxWidth() const { return tableMaxWidth_; }
-    void setTableMaxWidth(std::int32_t value) { tableMaxWidth_ = value; }
-    std::int32_t TableMaxHeight() const { return tableMaxHeight_; }
-    void setTableMaxHeight(std::int32_t value) { tableMaxHeight_ = value; }
-    std::int32_t NewProcAddress() const { return newProcAddress_; }
-    void setNewProcAddress(std::int32_t value) { newProcAddress_ = value; }
-    bool HScrollShow() const { return hScrollShow_; }
-    bool VScrollShow() const { return vScrollShow_; }
-    std::int32_t CollAlpha() const { return collAlpha_; }
-    void setCollAlpha(std::int32_t value);
-    platform::OleColor HeadBackColor() const { return headBackColor_; }
-    void setHeadBackColor(platform::OleColor value);
-    platform::OleColor HeadBrightColor() const { return headBrightColor_; }
-    void setHeadBrightColor(platform::OleColor value);
-    bool MultiSelect() const { return multiSelect_; }
+    std::int32_t TableMaxWidth() const { return unstored_.tableMaxWidth; }
+    void setTableMaxWidth(std::int32_t value) { unstored_.tableMaxWidth = value; }
+    std::int32_t TableMaxHeight() const { return unstored_.tableMaxHeight; }
+    void setTableMaxHeight(std::int32_t value) { unstored_.tableMaxHeight = value; }
+    std::int32_t NewProcAddress() const { return unstored_.newProcAddress; }
+    void setNewProcAddress(std::int32_t value) { unstored_.newProcAddress = value; }
+    bool HScrollShow() const { return layout_.hScrollShow; }
+    bool VScrollShow() const { return layout_.vScrollShow; }
+    std::int32_t CollAlpha() const { return settings_.collAlpha; }
+    void setCollAlpha(std::int32_t value) { changeProperty(settings_.collAlpha, value, QStringLiteral("CollAlpha")); }
+    platform::OleColor HeadBackColor() const { return settings_.headBackColor; }
+    void setHeadBackColor(platform::OleColor value)
+    {
+        changeProperty(settings_.headBackColor, value, QStringLiteral("HeadBackColor"));
+    }
+    platform::OleColor HeadBrightColor() const { return settings_.headBrightColor; }
+    void setHeadBrightColor(platform::OleColor value)
+    {
+        changeProperty(settings_.headBrightColor, value, QStringLiteral("HeadBrightColor"));
+    }
+    bool MultiSelect() const { return settings_.multiSelect; }
     void setMultiSelect(bool value);
-    platform::OleColor HeadShadowColor() const { return headShadowColor_; }
-    void setHeadShadowColor(platform::OleColor value);
-    platform::PicturePtr BackPicture() const { return backPicture_; }
+    platform::OleColor HeadShadowColor() const { return settings_.headShadowColor; }
+    void setHeadShadowColor(platform::OleColor value)
+    {
+        changeProperty(settings_.headShadowColor, value, QStringLiteral("HeadShadowColor"));
+    }
+    platform::PicturePtr BackPicture() const { return settings_.backPicture; }
     void setBackPicture(const platform::PicturePtr& picture);
-    std::int32_t BackFillStyle() const { return backFillStyle_; }
+    std::int32_t BackFillStyle() const { return settings_.backFillStyle; }
     void setBackFillStyle(std::int32_t value);
-    std::int32_t BackMoveStyle() const { return backMoveStyle_; }
+    std::int32_t BackMoveStyle() const { return settings_.backMoveStyle; }
     void setBackMoveStyle(std::int32_t value);
-    std::int32_t SmallChange() const { return smallChange_; }
-    void setSmallChange(std::int32_t value);
-    std::int32_t LargeChange() const { return largeChange_; }
-    void setLargeChange(std::int32_t value);
-    platform::OleColor BackColor() const { return backColor_; }
+    std::int32_t SmallChange() const { return settings_.smallChange; }
+    void setSmallChange(std::int32_t value)
+    {
+        changeProperty(settings_.smallChange, value, QStringLiteral("SmallChange"));
+    }
+    std::int32_t LargeChange() const { return settings_.largeChange; }
+    void setLargeChange(std::int32_t value)
+    {
+        changeProperty(settings_.largeChange, value, QStringLiteral("LargeChange"));
+    }
+    platform::OleColor BackColor() const { return settings_.backColor; }
     void setBackColor(platform::OleColor value);
-    platform::OleColor TableColor() const { return tableColor_; }
+    platform::OleColor TableColor() const { return settings_.tableColor; }
     void setTableColor(platform::OleColor value);
-    std::int32_t SelectItem() const { return selectItem_; }
+    std::int32_t SelectItem() const { return settings_.selectItem; }
     void setSelectItem(std::int32_t row);
-    bool IsKeyEvent() const { return isKeyEvent_; }
-    void setIsKeyEvent(bool value) { isKeyEvent_ = value; }
-    std::int32_t SelectCol() const { return selectCol_; }
+    bool IsKeyEvent() const { return unstored_.isKeyEvent; }
+    void setIsKeyEvent(bool value) { unstored_.isKeyEvent = value; }
+    std::int32_t SelectCol() const { return settings_.selectCol; }
     void setSelectCol(std::int32_t col);
-    const platform::Font& Font() const { return font_; }
+    const platform::Font& Font() const { return settings_.font; }
     void setFont(const platform::Font& font);
-    platform::OleColor ForeColor() const { return foreColor_; }
-    void setForeColor(platform::OleColor value);
-    platform::OleColor ForeColorHead() const { return foreColorHead_; }
-    void setForeColorHead(platform::OleColor value);
-    bool Edit() const { return edit_; }
-    void setEdit(bool value);
-    const platform::Font& FontSelect() const { return fontSelect_; }
-    void setFontSelect(const platform::Font& font);
-    platform::OleColor BackColorSelect() const { return backColorSelect_; }
-    void setBackColorSelect(platform::OleColor value);
-    platform::OleColor ForeColorSelect() const { return foreColorSelect_; }
-    void setForeColorSelect(platform::OleColor value);
-    platform::PicturePtr PictureHead() const { return pictureHead_; }
+    platform::OleColor ForeColor() const { return settings_.foreColor; }
+    void setForeColor(platform::OleColor value)
+    {
+        changeProperty(settings_.foreColor, value, QStringLiteral("ForeColor"));
+    }
+    platform::OleColor ForeColorHead() const { return settings_.foreColorHead; }
+    void setForeColorHead(platform::OleColor value)
+    {
+        changeProperty(settings_.foreColorHead, value, QStringLiteral("ForeColorHead"));
+    }
+    bool Edit() const { return settings_.edit; }
+    void setEdit(bool value) { changeProperty(settings_.edit, value, QStringLiteral("Edit")); }
+    const platform::Font& FontSelect() const { return settings_.fontSelect; }
+    void setFontSelect(const platform::Font& font)
+    {
+        changeProperty(settings_.fontSelect, font, QStringLiteral("FontSelect"));
+    }
+    platform::OleColor BackColorSelect() const { return settings_.backColorSelect; }
+    void setBackColorSelect(platform::OleColor value)
+    {
+        changeProperty(settings_.backColorSelect, value, QStringLiteral("BackColorSelect"));
+    }
+    platform::OleColor ForeColorSelect() const { return settings_.foreColorSelect; }
+    void setForeColorSelect(platform::OleColor value)
+    {
+        changeProperty(settings_.foreColorSelect, value, QStringLiteral("ForeColorSelect"));
+    }
+    platform::PicturePtr PictureHead() const { return settings_.pictureHead; }
     void setPictureHead(const platform::PicturePtr& picture);
-    bool Check() const { return check_; }
+    bool Check() const { return settings_.check; }
     void setCheck(bool value);
-    std::int32_t Rows() const { return rows_; }
+    std::int32_t Rows() const { return settings_.rows; }
     void setRows(std::int32_t rows);
-    std::int32_t Cols() const { return cols_; }
+    std::int32_t Cols() const { return settings_.cols; }
     void setCols(std::int32_t cols);
 
     // --- Methods ---
@@ -137,7 +199,8 @@ public:
     bool SetSelect(std::int32_t index, bool sState);
     bool SetRowToHead(std::int32_t index, bool hState);
     bool UniteRC(std::int32_t y, std::int32_t x, std::int32_t rowUniteCount = 1, std::int32_t colUniteCount = 1);
-    bool SetValue(std::int32_t y, std::int32_t x, const platform::Variant& newValue, const QString& newCaption = QString());
+    bool SetValue(std::int32_t y, std::int32_t x, const platform::Variant& newValue,
+                  const QString& newCaption = QString());
     platform::Variant GetValue(std::int32_t y, std::int32_t x) const;
     bool GetSelect(std::int32_t nRow) const;
     bool GetCheckState(std::int32_t nRow) const;
@@ -165,58 +228,58 @@ public:
     void raiseEditOver(std::int32_t row, std::int32_t col, const platform::Variant& newValue);
     void raiseButtonClick(std::int32_t row, std::int32_t col, platform::Variant& returnValue);
     void raiseDblClick(std::int32_t row, std::int32_t col);
-    void raiseOLEStartDrag(platform::Variant& data, std::int32_t& allowedEffects);
-    void raiseOLESetData(platform::Variant& data, std::int16_t& dataFormat);
-    void raiseOLEDragDrop(platform::Variant& data, std::int32_t& effect, std::int16_t& button, std::int16_t& shift,
-                          std::int32_t col, std::int32_t row);
-    void raiseOLEDragOver(platform::Variant& data, std::int32_t& effect, std::int16_t& button, std::int16_t& shift,
-                          std::int32_t col, std::int32_t row, std::int16_t& state);
+    void raiseOLEStartDrag(platform::Variant& dataObject, std::int32_t& allowedEffects);
+    void raiseOLESetData(platform::Variant& dataObject, std::int16_t& dataFormat);
+    void raiseOLEDragDrop(platform::Variant& dataObject, std::int32_t& effect, std::int16_t& button,
+                          std::int16_t& shift, std::int32_t col, std::int32_t row);
+    void raiseOLEDragOver(platform::Variant& dataObject, std::int32_t& effect, std::int16_t& button,
+                          std::int16_t& shift, std::int32_t col, std::int32_t row, std::int16_t& state);
     void raiseShowMenu(std::int32_t x, std::int32_t y);
 
     // --- State read by the control's painting, interaction and editors, and by tests ---
     const TabulonTable& table() const { return table_; }
     std::int32_t currentRow() const { return currentRow_; }
     std::int32_t currentCol() const { return currentCol_; }
-    int rowHeight() const { return rowHeight_; }
-    int visibleRows() const { return visibleRows_; }
-    int tableWidth() const { return tableWidth_; }
-    int hScrollPos() const { return hScrollPos_; }
-    int vScrollPos() const { return vScrollPos_; }
+    int rowHeight() const { return layout_.rowHeight; }
+    int visibleRows() const { return layout_.visibleRows; }
+    int tableWidth() const { return layout_.tableWidth; }
+    int hScrollPos() const { return layout_.hScrollPos; }
+    int vScrollPos() const { return layout_.vScrollPos; }
     // The client area: the window without the scroll bars that are shown.
     QSize clientSize() const;
-    QScrollBar* horizontalBar() const { return hScrollBar_; }
-    QScrollBar* verticalBar() const { return vScrollBar_; }
-    const TabulonRect& editRect() const { return editRect_; }
-    const std::vector<TabulonHitRect>& cellRects() const { return cellRects_; }
-    const std::vector<TabulonHitRect>& checkRects() const { return checkRects_; }
-    bool holdRepaint() const { return holdRepaint_; }
+    QScrollBar* horizontalBar() const { return layout_.hBar; }
+    QScrollBar* verticalBar() const { return layout_.vBar; }
+    const TabulonRect& editRect() const { return editor_.rect; }
+    const std::vector<TabulonHitRect>& cellRects() const { return layout_.cellRects; }
+    const std::vector<TabulonHitRect>& checkRects() const { return layout_.checkRects; }
+    bool holdRepaint() const { return layout_.holdRepaint; }
     // The selection band: the pointer position of the last left press and the last one of
     // the band, kept by the mouse handling; painting draws the band while it is active.
-    bool bandActive() const { return bandActive_; }
+    bool bandActive() const { return pointer_.bandActive; }
     void setSelectionBand(const QPoint& press, const QPoint& pointer, bool active);
-    bool headPictureLoaded() const { return headPictureLoaded_; }
-    bool backPictureLoaded() const { return backPictureLoaded_; }
-    const GDIPlusClass& mainSurface() const { return mainSurface_; }
-    const GDIPlusClass& workSurface() const { return workSurface_; }
-    const GDIPlusClass& headPictureSurface() const { return headPictureSurface_; }
-    const GDIPlusClass& backPictureSurface() const { return backPictureSurface_; }
+    bool headPictureLoaded() const { return surfaces_.headPictureLoaded; }
+    bool backPictureLoaded() const { return surfaces_.backPictureLoaded; }
+    const GDIPlusClass& mainSurface() const { return surfaces_.main; }
+    const GDIPlusClass& workSurface() const { return surfaces_.work; }
+    const GDIPlusClass& headPictureSurface() const { return surfaces_.headPicture; }
+    const GDIPlusClass& backPictureSurface() const { return surfaces_.backPicture; }
     // The solid brush (BackColor) and pen (TableColor) of the main surface, resolved.
-    platform::OleColor brushColor() const { return brushColor_; }
-    platform::OleColor penColor() const { return penColor_; }
+    platform::OleColor brushColor() const { return surfaces_.brushColor; }
+    platform::OleColor penColor() const { return surfaces_.penColor; }
 
     // The in-place editors: children of the grid, hidden until an editor opens on a cell.
-    QLineEdit* text1() const { return text1_; }
-    QPlainTextEdit* text2() const { return text2_; }
-    QComboBox* combo1() const { return combo1_; }
-    QComboBox* combo2() const { return combo2_; }
-    QPushButton* command1() const { return command1_; }
-    QCheckBox* check1() const { return check1_; }
-    TimeText* timeText1() const { return timeText1_; }
-    bool editorOpen() const { return editorOpen_; }
-    std::int32_t editorKind() const { return editorKind_; }
-    std::int32_t editRow() const { return editRow_; }
-    std::int32_t editCol() const { return editCol_; }
-    bool popupBusy() const { return popupBusy_; }
+    QLineEdit* text1() const { return controls_.text1; }
+    QPlainTextEdit* text2() const { return controls_.text2; }
+    QComboBox* combo1() const { return controls_.combo1; }
+    QComboBox* combo2() const { return controls_.combo2; }
+    QPushButton* command1() const { return controls_.command1; }
+    QCheckBox* check1() const { return controls_.check1; }
+    TimeText* timeText1() const { return controls_.timeText1; }
+    bool editorOpen() const { return editor_.open; }
+    std::int32_t editorKind() const { return editor_.kind; }
+    std::int32_t editRow() const { return editor_.row; }
+    std::int32_t editCol() const { return editor_.col; }
+    bool popupBusy() const { return editor_.popupBusy; }
 
     // Width of the check column.
     static constexpr int kCheckColumnWidth = 26;
@@ -243,8 +306,11 @@ private:
     friend class TabulonDragData;
 
     // Counts in range: 1 ≤ y ≤ Rows and 1 ≤ x ≤ Cols (rows only for the row form).
-    bool inRange(std::int64_t y, std::int64_t x) const { return y >= 1 && y <= rows_ && x >= 1 && x <= cols_; }
-    bool rowInRange(std::int64_t row) const { return row >= 1 && row <= rows_; }
+    bool inRange(std::int64_t y, std::int64_t x) const
+    {
+        return y >= 1 && y <= settings_.rows && x >= 1 && x <= settings_.cols;
+    }
+    bool rowInRange(std::int64_t row) const { return row >= 1 && row <= settings_.rows; }
     // Counts may be positive while no table exists (a new instance before its first
     // load); reaching a cell then fails with OutOfRange.
     void requireCell(std::int64_t y, std::int64_t x) const;
@@ -282,7 +348,7 @@ private:
     // the control.
     bool holdsFocus(const QWidget* widget) const;
     void startDrag();
-    void provideDragData(platform::Variant& data, std::int16_t& format);
+    void provideDragData(platform::Variant& dataObject, std::int16_t& format);
     // Raises OLEDragOver for `event`; the effect the host answered.
     std::int32_t forwardDragOver(QDropEvent* event, std::int16_t state);
     platform::Variant draggedData() const;
@@ -313,7 +379,7 @@ private:
     // Places the open editor's controls over editRect: shown where they meet the client
     // area, hidden where they do not or while the edited row is not drawn.
     void placeEditor(bool atOpening);
-    bool editedCellExists() const { return table_.contains(editRow_, editCol_); }
+    bool editedCellExists() const { return table_.contains(editor_.row, editor_.col); }
 
     // What each kind does when it opens (false: nothing opened).
     bool openText1(const platform::Variant& p1, const platform::Variant& p2, const platform::Variant& p3,
@@ -358,102 +424,106 @@ private:
     // The date editor's events: its keys and its calendar opening and closing.
     void dateEditorEvent(platform::DispId eventId, std::vector<platform::Variant>& args);
 
-    // Properties.
-    std::int32_t tableMaxWidth_ = 320;
-    std::int32_t tableMaxHeight_ = 240;
-    std::int32_t newProcAddress_ = 0;
-    bool hScrollShow_ = false;
-    bool vScrollShow_ = false;
-    std::int32_t collAlpha_ = 255;
-    platform::OleColor headBackColor_ = 0x8000000F;
-    platform::OleColor headBrightColor_ = 0x80000014;
-    bool multiSelect_ = false;
-    platform::OleColor headShadowColor_ = 0x80000010;
-    platform::PicturePtr backPicture_;
-    std::int32_t backFillStyle_ = Tile_Image;
-    std::int32_t backMoveStyle_ = Quiet_Move;
-    std::int32_t smallChange_ = 1;
-    std::int32_t largeChange_ = 5;
-    platform::OleColor backColor_ = 0x80000005;
-    platform::OleColor tableColor_ = 0x8000000A;
-    std::int32_t selectItem_ = 0;
-    bool isKeyEvent_ = false;
-    std::int32_t selectCol_ = 0;
-    platform::Font font_;
-    platform::OleColor foreColor_ = 0x80000008;
-    platform::OleColor foreColorHead_ = 0x80000008;
-    bool edit_ = false;
-    platform::Font fontSelect_;
-    platform::OleColor backColorSelect_ = 0x8000000D;
-    platform::OleColor foreColorSelect_ = 0x8000000E;
-    platform::PicturePtr pictureHead_;
-    bool check_ = false;
-    std::int32_t rows_ = 2;
-    std::int32_t cols_ = 2;
+    // The properties the host's store does not keep.
+    struct Unstored {
+        std::int32_t tableMaxWidth = 320;
+        std::int32_t tableMaxHeight = 240;
+        std::int32_t newProcAddress = 0;
+        bool isKeyEvent = false;
+    };
 
+    // Where the table is scrolled, how it is laid out, and what the last picture drew.
+    struct Layout {
+        int rowHeight = 0;
+        int visibleRows = 0;
+        int tableWidth = 0;
+        int hScrollPos = 0;
+        int vScrollPos = 0;
+        bool hScrollShow = false;
+        bool vScrollShow = false;
+        QScrollBar* hBar = nullptr;
+        QScrollBar* vBar = nullptr;
+        std::vector<TabulonHitRect> cellRects;
+        std::vector<TabulonHitRect> checkRects;
+        bool holdRepaint = false;
+        QString captionScratch; // painting reads every caption into this one buffer
+    };
+
+    // The pointer and drag and drop: the last left press, the selection band, the column
+    // border being dragged.
+    struct Pointer {
+        bool bandActive = false;
+        int downX = 0;
+        int downY = 0;
+        int lastX = 0;
+        int lastY = 0;
+        bool dragCandidate = false; // the last left press was on a selected row
+        bool movedSinceDown = false;
+        bool resizeHot = false; // the pointer is on the right border of resizeColumn
+        std::int32_t resizeColumn = 0;
+        bool resizing = false;
+        bool activationArmed = false;     // a press on a data cell happened since the last activation
+        platform::DataObjectPtr dropData; // what is being dragged over the control
+    };
+
+    // The open in-place editor: its kind and cell, and what its kind keeps while it is open.
+    struct Editor {
+        bool open = false;
+        std::int32_t kind = NotEdit;
+        std::int32_t row = 0;
+        std::int32_t col = 0;
+        TabulonRect rect;
+        bool popupBusy = false;
+        bool committing = false; // a commit runs: a nested one (the focus leaving meanwhile) is refused
+        double numMax = 2147483647.0;
+        double numMin = -2147483648.0;
+        std::int32_t numDecimals = 0;
+        int text1Limit = 0; // typing limits of the text boxes; 0: none
+        int text2Limit = 0;
+        int text1Length = 0; // the text boxes' lengths after their last accepted change
+        int text2Length = 0;
+    };
+
+    // The editors' controls, children of the grid.
+    struct EditorControls {
+        QLineEdit* text1 = nullptr;
+        QPlainTextEdit* text2 = nullptr;
+        QComboBox* combo1 = nullptr;
+        QComboBox* combo2 = nullptr;
+        QPushButton* command1 = nullptr;
+        QCheckBox* check1 = nullptr;
+        TimeText* timeText1 = nullptr;
+        std::unique_ptr<DateEditorHost> dateEditorHost;
+    };
+
+    // The drawing surfaces and the main surface's resolved brush and pen.
+    struct Surfaces {
+        GDIPlusClass main;
+        GDIPlusClass work;
+        GDIPlusClass headPicture;
+        GDIPlusClass backPicture;
+        bool headPictureLoaded = false;
+        bool backPictureLoaded = false;
+        platform::OleColor brushColor = 0;
+        platform::OleColor penColor = 0;
+    };
+
+    // The settings at their defaults, the fonts the host's ambient font.
+    TabulonSettings defaultSettings() const;
+
+    TabulonSettings settings_;
+    Unstored unstored_;
     // Cells, row flags, column attributes and merge marks.
     TabulonTable table_;
-
-    // State shared by painting, interaction and the editors.
+    // The current cell, shared by painting, interaction and the editors.
     std::int32_t currentRow_ = 0;
     std::int32_t currentCol_ = 0;
-    bool editorOpen_ = false;
-    std::int32_t editorKind_ = NotEdit;
-    std::int32_t editRow_ = 0;
-    std::int32_t editCol_ = 0;
-    TabulonRect editRect_;
-    int rowHeight_ = 0;
-    int visibleRows_ = 0;
-    int tableWidth_ = 0;
-    int hScrollPos_ = 0;
-    int vScrollPos_ = 0;
-    std::vector<TabulonHitRect> cellRects_;
-    std::vector<TabulonHitRect> checkRects_;
-    bool holdRepaint_ = false;
-    bool popupBusy_ = false;
-    bool committing_ = false; // a commit runs: a nested one (the focus leaving meanwhile) is refused
-    double numMax_ = 2147483647.0;
-    double numMin_ = -2147483648.0;
-    std::int32_t numDecimals_ = 0;
-    int text1Limit_ = 0; // typing limits of the text boxes; 0: none
-    int text2Limit_ = 0;
-    int text1Length_ = 0; // the text boxes' lengths after their last accepted change
-    int text2Length_ = 0;
-    bool bandActive_ = false;
-    int downX_ = 0;
-    int downY_ = 0;
-    int lastX_ = 0;
-    int lastY_ = 0;
-    bool dragCandidate_ = false;   // the last left press was on a selected row
-    bool movedSinceDown_ = false;
-    bool resizeHot_ = false;       // the pointer is on the right border of resizeColumn_
-    std::int32_t resizeColumn_ = 0;
-    bool resizing_ = false;
-    bool activationArmed_ = false; // a press on a data cell happened since the last activation
-    bool subclassed_ = false;      // TabulonMessage is installed
-    platform::DataObjectPtr dropData_; // what is being dragged over the control
-    QString captionScratch_; // painting reads every caption into this one buffer
-
-    GDIPlusClass mainSurface_;
-    GDIPlusClass workSurface_;
-    GDIPlusClass headPictureSurface_;
-    GDIPlusClass backPictureSurface_;
-    bool headPictureLoaded_ = false;
-    bool backPictureLoaded_ = false;
-    platform::OleColor brushColor_ = 0;
-    platform::OleColor penColor_ = 0;
-
-    QScrollBar* hScrollBar_ = nullptr;
-    QScrollBar* vScrollBar_ = nullptr;
-
-    QLineEdit* text1_ = nullptr;
-    QPlainTextEdit* text2_ = nullptr;
-    QComboBox* combo1_ = nullptr;
-    QComboBox* combo2_ = nullptr;
-    QPushButton* command1_ = nullptr;
-    QCheckBox* check1_ = nullptr;
-    TimeText* timeText1_ = nullptr;
-    std::unique_ptr<DateEditorHost> dateEditorHost_;
+    Layout layout_;
+    Pointer pointer_;
+    Editor editor_;
+    EditorControls controls_;
+    Surfaces surfaces_;
+    bool subclassed_ = false; // TabulonMessage is installed
     QMetaObject::Connection focusConnection_;
 };
 

@@ -7,18 +7,18 @@ namespace tabulon {
 
 namespace {
 
-using platform::DispatchArguments;
-using platform::InvokeKind;
-using platform::Variant;
 using platform::booleanProperty;
+using platform::Call;
 using platform::colorProperty;
+using platform::DispatchArguments;
 using platform::fontProperty;
+using platform::Get;
+using platform::InvokeKind;
+using platform::Let;
 using platform::longProperty;
 using platform::pictureProperty;
-using platform::Call;
-using platform::Get;
-using platform::Let;
 using platform::Set;
+using platform::Variant;
 
 // The parameters of SetStyle that have no default arrive as Null when left out.
 Variant nullWhenLeftOut(const DispatchArguments& a, std::size_t i)

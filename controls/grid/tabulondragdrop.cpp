@@ -139,24 +139,24 @@ QVariant TabulonDragData::retrieveData(const QString& mimeType, QMetaType type) 
     return data_->data(mimeType);
 }
 
-void Tabulon::provideDragData(Variant& data, std::int16_t& format)
+void Tabulon::provideDragData(Variant& dataObject, std::int16_t& format)
 {
-    dragCandidate_ = false;
-    raiseOLESetData(data, format);
+    pointer_.dragCandidate = false;
+    raiseOLESetData(dataObject, format);
 }
 
 void Tabulon::startDrag()
 {
-    Variant data(std::make_shared<QMimeData>());
+    Variant dataObject(std::make_shared<QMimeData>());
     std::int32_t allowedEffects = kEffectCopy | kEffectMove;
-    raiseOLEStartDrag(data, allowedEffects);
+    raiseOLEStartDrag(dataObject, allowedEffects);
     // Whatever the host's start-of-drag did, the button's release belongs to the drag.
-    dragCandidate_ = false;
+    pointer_.dragCandidate = false;
     // A host that took the data object away or allowed no effect cancels the drag.
-    if (data.type() != Variant::DataObject || !data.toDataObject() || (allowedEffects & kEffects) == 0)
+    if (dataObject.type() != Variant::DataObject || !dataObject.toDataObject() || (allowedEffects & kEffects) == 0)
         return;
     auto* drag = new QDrag(this);
-    drag->setMimeData(new TabulonDragData(*this, data));
+    drag->setMimeData(new TabulonDragData(*this, dataObject));
     drag->exec(Qt::DropActions::fromInt(allowedEffects & kEffects));
 }
 
@@ -164,22 +164,22 @@ Variant Tabulon::draggedData() const
 {
     // Moves and leaves come after an entry, which kept the data; an empty object stands
     // in should one come without.
-    return Variant(dropData_ ? dropData_ : std::make_shared<QMimeData>());
+    return Variant(pointer_.dropData ? pointer_.dropData : std::make_shared<QMimeData>());
 }
 
 std::int32_t Tabulon::forwardDragOver(QDropEvent* event, std::int16_t state)
 {
-    Variant data = draggedData();
+    Variant dataObject = draggedData();
     std::int32_t effect = effectsOf(event->possibleActions());
     std::int16_t button = buttonsOf(event->buttons());
     std::int16_t shift = shiftOf(event->modifiers());
-    interact([&] { raiseOLEDragOver(data, effect, button, shift, currentCol_, currentRow_, state); });
+    interact([&] { raiseOLEDragOver(dataObject, effect, button, shift, currentCol_, currentRow_, state); });
     return effect;
 }
 
 void Tabulon::dragEnterEvent(QDragEnterEvent* event)
 {
-    dropData_ = copyOf(event->mimeData());
+    pointer_.dropData = copyOf(event->mimeData());
     answer(event, forwardDragOver(event, kDragEnter));
     // The grid hears every further move of this drag, whatever the host answered now:
     // its answer may change with the keys held.
@@ -194,24 +194,24 @@ void Tabulon::dragMoveEvent(QDragMoveEvent* event)
 void Tabulon::dragLeaveEvent(QDragLeaveEvent* event)
 {
     Q_UNUSED(event);
-    Variant data = draggedData();
+    Variant dataObject = draggedData();
     std::int32_t effect = 0;
     std::int16_t button = buttonsOf(QGuiApplication::mouseButtons());
     std::int16_t shift = shiftOf(QGuiApplication::keyboardModifiers());
     std::int16_t state = kDragLeave;
-    interact([&] { raiseOLEDragOver(data, effect, button, shift, currentCol_, currentRow_, state); });
-    dropData_.reset();
+    interact([&] { raiseOLEDragOver(dataObject, effect, button, shift, currentCol_, currentRow_, state); });
+    pointer_.dropData.reset();
 }
 
 void Tabulon::dropEvent(QDropEvent* event)
 {
-    Variant data(dropData_ ? dropData_ : copyOf(event->mimeData()));
+    Variant dataObject(pointer_.dropData ? pointer_.dropData : copyOf(event->mimeData()));
     std::int32_t effect = effectsOf(event->possibleActions());
     std::int16_t button = buttonsOf(event->buttons());
     std::int16_t shift = shiftOf(event->modifiers());
-    interact([&] { raiseOLEDragDrop(data, effect, button, shift, currentCol_, currentRow_); });
+    interact([&] { raiseOLEDragDrop(dataObject, effect, button, shift, currentCol_, currentRow_); });
     answer(event, effect);
-    dropData_.reset();
+    pointer_.dropData.reset();
 }
 
 } // namespace tabulon

@@ -49,8 +49,8 @@ std::optional<double> integerPart(const Variant& v)
 
 int clampedInt(double value)
 {
-    return static_cast<int>(std::clamp(value, double(std::numeric_limits<int>::min()),
-                                       double(std::numeric_limits<int>::max())));
+    return static_cast<int>(
+        std::clamp(value, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
 }
 
 // Maximum length of a text box from its parameter: a positive number limits typing, any
@@ -149,13 +149,13 @@ Variant listIndexValue(int index)
 const Tabulon::EditorKind* Tabulon::editorKindOf(std::int32_t type)
 {
     using Part = EditorKind::Part;
-    const auto text1 = [](const Tabulon& g) -> QWidget* { return g.text1_; };
-    const auto text2 = [](const Tabulon& g) -> QWidget* { return g.text2_; };
-    const auto combo1 = [](const Tabulon& g) -> QWidget* { return g.combo1_; };
-    const auto combo2 = [](const Tabulon& g) -> QWidget* { return g.combo2_; };
-    const auto command1 = [](const Tabulon& g) -> QWidget* { return g.command1_; };
-    const auto check1 = [](const Tabulon& g) -> QWidget* { return g.check1_; };
-    const auto timeText1 = [](const Tabulon& g) -> QWidget* { return g.timeText1_; };
+    const auto text1 = [](const Tabulon& g) -> QWidget* { return g.controls_.text1; };
+    const auto text2 = [](const Tabulon& g) -> QWidget* { return g.controls_.text2; };
+    const auto combo1 = [](const Tabulon& g) -> QWidget* { return g.controls_.combo1; };
+    const auto combo2 = [](const Tabulon& g) -> QWidget* { return g.controls_.combo2; };
+    const auto command1 = [](const Tabulon& g) -> QWidget* { return g.controls_.command1; };
+    const auto check1 = [](const Tabulon& g) -> QWidget* { return g.controls_.check1; };
+    const auto timeText1 = [](const Tabulon& g) -> QWidget* { return g.controls_.timeText1; };
 
     // A text box covers the cell inside its light top and left edges.
     const auto textBox = [](const Tabulon&, const TabulonRect& r, const QWidget*) {
@@ -167,16 +167,17 @@ const Tabulon::EditorKind* Tabulon::editorKindOf(std::int32_t type)
     };
     // The button, one row high and wide, stands right of its text box.
     const auto buttonText = [](const Tabulon& g, const TabulonRect& r, const QWidget*) {
-        return EditorPlace{r.left + 1, r.top + 1, r.right - r.left - g.rowHeight_ - 1, r.bottom - r.top - 1};
+        return EditorPlace{r.left + 1, r.top + 1, r.right - r.left - g.layout_.rowHeight - 1, r.bottom - r.top - 1};
     };
     const auto button = [](const Tabulon& g, const TabulonRect& r, const QWidget*) {
-        return EditorPlace{r.right - g.rowHeight_, r.top + 1, g.rowHeight_, r.bottom - r.top - 1};
+        return EditorPlace{r.right - g.layout_.rowHeight, r.top + 1, g.layout_.rowHeight, r.bottom - r.top - 1};
     };
     const auto checkBox = [](const Tabulon&, const TabulonRect& r, const QWidget*) {
         return EditorPlace{r.left + centringOffset(r.right - r.left) + 1, r.top + centringOffset(r.bottom - r.top) + 1,
                            kCheckBoxSize, kCheckBoxSize};
     };
 
+    // clang-format off
     static const EditorKind kinds[] = {
         {TextType, 2, false, &Tabulon::openText1, {Part{text1, textBox}}, 1, true, &Tabulon::text1Result, nullptr,
          isEnter, nullptr, nullptr},
@@ -196,6 +197,7 @@ const Tabulon::EditorKind* Tabulon::editorKindOf(std::int32_t type)
         {CheckType, 0, false, &Tabulon::openCheck, {Part{check1, checkBox}}, 1, true, &Tabulon::checkResult, nullptr,
          isEnter, nullptr, nullptr},
     };
+    // clang-format on
     for (const EditorKind& kind : kinds) {
         if (kind.type == type)
             return &kind;
@@ -205,66 +207,66 @@ const Tabulon::EditorKind* Tabulon::editorKindOf(std::int32_t type)
 
 void Tabulon::createEditors()
 {
-    text1_ = new QLineEdit(this);
-    text1_->setObjectName(QStringLiteral("Text1"));
-    text1_->setFrame(false);
+    controls_.text1 = new QLineEdit(this);
+    controls_.text1->setObjectName(QStringLiteral("Text1"));
+    controls_.text1->setFrame(false);
     // The grid limits typing itself (a limit never shortens the text it is given).
-    text1_->setMaxLength(std::numeric_limits<int>::max());
-    text2_ = new QPlainTextEdit(this);
-    text2_->setObjectName(QStringLiteral("Text2"));
-    text2_->setFrameShape(QFrame::NoFrame);
-    text2_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    text2_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    text2_->setTabChangesFocus(true);
-    combo1_ = new QComboBox(this);
-    combo1_->setObjectName(QStringLiteral("Combo1"));
-    combo2_ = new QComboBox(this);
-    combo2_->setObjectName(QStringLiteral("Combo2"));
-    combo2_->setEditable(true);
-    combo2_->setInsertPolicy(QComboBox::NoInsert);
-    combo2_->setCompleter(nullptr);
-    for (QComboBox* combo : {combo1_, combo2_})
+    controls_.text1->setMaxLength(std::numeric_limits<int>::max());
+    controls_.text2 = new QPlainTextEdit(this);
+    controls_.text2->setObjectName(QStringLiteral("Text2"));
+    controls_.text2->setFrameShape(QFrame::NoFrame);
+    controls_.text2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    controls_.text2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    controls_.text2->setTabChangesFocus(true);
+    controls_.combo1 = new QComboBox(this);
+    controls_.combo1->setObjectName(QStringLiteral("Combo1"));
+    controls_.combo2 = new QComboBox(this);
+    controls_.combo2->setObjectName(QStringLiteral("Combo2"));
+    controls_.combo2->setEditable(true);
+    controls_.combo2->setInsertPolicy(QComboBox::NoInsert);
+    controls_.combo2->setCompleter(nullptr);
+    for (QComboBox* combo : {controls_.combo1, controls_.combo2})
         combo->resize(combo->width(), combo->sizeHint().height());
-    command1_ = new QPushButton(this);
-    command1_->setObjectName(QStringLiteral("Command1"));
-    command1_->setIcon(ellipsisPicture());
-    check1_ = new QCheckBox(this);
-    check1_->setObjectName(QStringLiteral("Check1"));
-    check1_->setAutoFillBackground(true);
-    QPalette palette = check1_->palette();
+    controls_.command1 = new QPushButton(this);
+    controls_.command1->setObjectName(QStringLiteral("Command1"));
+    controls_.command1->setIcon(ellipsisPicture());
+    controls_.check1 = new QCheckBox(this);
+    controls_.check1->setObjectName(QStringLiteral("Check1"));
+    controls_.check1->setAutoFillBackground(true);
+    QPalette palette = controls_.check1->palette();
     palette.setColor(QPalette::Window, platform::toQColor(0x80000005));
-    check1_->setPalette(palette);
+    controls_.check1->setPalette(palette);
 
-    dateEditorHost_ = std::make_unique<DateEditorHost>(*this);
-    timeText1_ = new TimeText(this);
-    timeText1_->setObjectName(QStringLiteral("TimeText1"));
-    timeText1_->SetSite(dateEditorHost_.get());
-    timeText1_->Advise(dateEditorHost_.get());
-    timeText1_->hide();
+    controls_.dateEditorHost = std::make_unique<DateEditorHost>(*this);
+    controls_.timeText1 = new TimeText(this);
+    controls_.timeText1->setObjectName(QStringLiteral("TimeText1"));
+    controls_.timeText1->SetSite(controls_.dateEditorHost.get());
+    controls_.timeText1->Advise(controls_.dateEditorHost.get());
+    controls_.timeText1->hide();
 
-    for (QWidget* control : {static_cast<QWidget*>(text1_), static_cast<QWidget*>(text2_),
-                             static_cast<QWidget*>(combo1_), static_cast<QWidget*>(combo2_),
-                             static_cast<QWidget*>(command1_), static_cast<QWidget*>(check1_)}) {
+    for (QWidget* control : {static_cast<QWidget*>(controls_.text1), static_cast<QWidget*>(controls_.text2),
+                             static_cast<QWidget*>(controls_.combo1), static_cast<QWidget*>(controls_.combo2),
+                             static_cast<QWidget*>(controls_.command1), static_cast<QWidget*>(controls_.check1)}) {
         control->hide();
         control->installEventFilter(this);
     }
-    combo2_->lineEdit()->installEventFilter(this);
+    controls_.combo2->lineEdit()->installEventFilter(this);
     // The scroll bars stay above an editor that reaches under them.
-    hScrollBar_->raise();
-    vScrollBar_->raise();
+    layout_.hBar->raise();
+    layout_.vBar->raise();
 
-    connect(text1_, &QLineEdit::textChanged, this, [this] { limitText1(); });
-    connect(text2_, &QPlainTextEdit::textChanged, this, [this] { limitText2(); });
-    connect(combo1_, &QComboBox::activated, this, [this] {
-        if (editorOpen_ && editorKind_ == ComboType)
+    connect(controls_.text1, &QLineEdit::textChanged, this, [this] { limitText1(); });
+    connect(controls_.text2, &QPlainTextEdit::textChanged, this, [this] { limitText2(); });
+    connect(controls_.combo1, &QComboBox::activated, this, [this] {
+        if (editor_.open && editor_.kind == ComboType)
             interact([this] { listPicked(false); });
     });
-    connect(combo2_, &QComboBox::activated, this, [this] {
-        if (editorOpen_ && editorKind_ == ComboTextType)
+    connect(controls_.combo2, &QComboBox::activated, this, [this] {
+        if (editor_.open && editor_.kind == ComboTextType)
             interact([this] { listPicked(true); });
     });
-    connect(command1_, &QPushButton::clicked, this, [this] {
-        if (editorOpen_ && editorKind_ == TextButton)
+    connect(controls_.command1, &QPushButton::clicked, this, [this] {
+        if (editor_.open && editor_.kind == TextButton)
             interact([this] { clickButton(); });
     });
 }
@@ -273,22 +275,23 @@ void Tabulon::createEditors()
 
 bool Tabulon::SetEdit(std::int32_t eType, const Variant& p1, const Variant& p2, const Variant& p3, const Variant& p4)
 {
-    if (!rowInRange(selectItem_) || selectCol_ < 1 || selectCol_ > cols_ || currentRow_ == 0 || currentCol_ == 0)
+    if (!rowInRange(settings_.selectItem) || settings_.selectCol < 1 || settings_.selectCol > settings_.cols ||
+        currentRow_ == 0 || currentCol_ == 0)
         return false;
     const EditorKind* kind = editorKindOf(eType);
     // A kind the grid does not have changes nothing: an open editor keeps its cell.
     if (!kind && eType != NotEdit)
         return false;
-    editRow_ = currentRow_;
-    editCol_ = currentCol_;
+    editor_.row = currentRow_;
+    editor_.col = currentCol_;
     // Only one editor is ever shown: an open one closes first, without an event.
-    if (editorOpen_)
+    if (editor_.open)
         hideEditor();
-    editorKind_ = eType;
+    editor_.kind = eType;
     if (!kind || !(this->*kind->open)(p1, p2, p3, p4))
         return false;
     placeEditor(true);
-    editorOpen_ = true;
+    editor_.open = true;
     return false;
 }
 
@@ -317,82 +320,83 @@ void Tabulon::openByActivation()
 
 bool Tabulon::openText1(const Variant& p1, const Variant& p2, const Variant& p3, const Variant&)
 {
-    text1Limit_ = typingLimit(p2);
-    text1_->setAlignment(textBoxAlignment(p3));
+    editor_.text1Limit = typingLimit(p2);
+    controls_.text1->setAlignment(textBoxAlignment(p3));
     setText1(editorText(p1));
-    text1_->selectAll();
+    controls_.text1->selectAll();
     return true;
 }
 
 bool Tabulon::openText2(const Variant& p1, const Variant& p2, const Variant& p3, const Variant&)
 {
-    text2Limit_ = typingLimit(p2);
-    QTextOption option = text2_->document()->defaultTextOption();
+    editor_.text2Limit = typingLimit(p2);
+    QTextOption option = controls_.text2->document()->defaultTextOption();
     option.setAlignment(textBoxAlignment(p3) & Qt::AlignHorizontal_Mask);
-    text2_->document()->setDefaultTextOption(option);
+    controls_.text2->document()->setDefaultTextOption(option);
     // Line breaks of any platform show as breaks.
     QString text = editorText(p1);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
     setText2(text);
-    text2_->selectAll();
+    controls_.text2->selectAll();
     return true;
 }
 
 bool Tabulon::openNumeric(const Variant& p1, const Variant& p2, const Variant& p3, const Variant& p4)
 {
-    numMax_ = integerPart(p2).value_or(2147483647.0);
-    numMin_ = integerPart(p3).value_or(-2147483648.0);
-    numDecimals_ = clampedInt(integerPart(p4).value_or(0));
+    editor_.numMax = integerPart(p2).value_or(2147483647.0);
+    editor_.numMin = integerPart(p3).value_or(-2147483648.0);
+    editor_.numDecimals = clampedInt(integerPart(p4).value_or(0));
     // A value that is no number (Null, a text) opens an empty box for the user to type one.
     QString text;
     if (p1.isNumeric()) {
         double value = p1.toDouble();
-        if (value > numMax_)
-            value = numMax_;
-        if (value < numMin_)
-            value = numMin_;
-        text = formatNumber(value, numDecimals_);
+        if (value > editor_.numMax)
+            value = editor_.numMax;
+        if (value < editor_.numMin)
+            value = editor_.numMin;
+        text = formatNumber(value, editor_.numDecimals);
     }
     setText1(text);
-    text1_->selectAll();
+    controls_.text1->selectAll();
     return true;
 }
 
 bool Tabulon::openList(const Variant& p1, const Variant& p2, const Variant&, const Variant&)
 {
-    if (!fillList(*combo1_, p1))
+    if (!fillList(*controls_.combo1, p1))
         return false;
     const QString wanted = editorText(p2).toUpper();
     int chosen = 0;
-    for (int i = 0; i < combo1_->count(); ++i) {
-        if (combo1_->itemText(i).toUpper() == wanted)
+    for (int i = 0; i < controls_.combo1->count(); ++i) {
+        if (controls_.combo1->itemText(i).toUpper() == wanted)
             chosen = i;
     }
-    combo1_->setCurrentIndex(chosen);
+    controls_.combo1->setCurrentIndex(chosen);
     // The choice made on opening is reported like a pick; the host may close the editor
     // or change the grid inside ComboClick.
     listPicked(false);
-    return editorKind_ == ComboType && editedCellExists();
+    return editor_.kind == ComboType && editedCellExists();
 }
 
 bool Tabulon::openListText(const Variant& p1, const Variant& p2, const Variant&, const Variant&)
 {
-    if (!fillList(*combo2_, p1))
+    if (!fillList(*controls_.combo2, p1))
         return false;
-    combo2_->setEditText(editorText(p2));
+    controls_.combo2->setEditText(editorText(p2));
     return true;
 }
 
 bool Tabulon::openButton(const Variant& p1, const Variant& p2, const Variant&, const Variant&)
 {
-    text1Limit_ = 0;
-    text1_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    editor_.text1Limit = 0;
+    controls_.text1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setText1(editorText(p1));
-    text1_->selectAll();
+    controls_.text1->selectAll();
     // Only a picture replaces the button's picture; Nothing or an empty one leaves it bare.
     if (p2.type() == Variant::PictureObject) {
         const platform::PicturePtr picture = p2.toPicture();
-        command1_->setIcon(picture && !picture->image.isNull() ? QIcon(QPixmap::fromImage(picture->image)) : QIcon());
+        controls_.command1->setIcon(picture && !picture->image.isNull() ? QIcon(QPixmap::fromImage(picture->image))
+                                                                        : QIcon());
     }
     return true;
 }
@@ -401,7 +405,7 @@ bool Tabulon::openCheck(const Variant& p1, const Variant&, const Variant&, const
 {
     const QString text = editorText(p1).toUpper();
     const bool ticked = !p1.isNull() && (text == u"1" || text == u"√" || text == u"TRUE");
-    check1_->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+    controls_.check1->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
     return true;
 }
 
@@ -410,8 +414,8 @@ bool Tabulon::openDate(const Variant& p1, const Variant& p2, const Variant&, con
     // The pattern first: the value is then written with this column's pattern, not cut
     // down to the last one's.
     const QString pattern = editorText(p2);
-    timeText1_->setTimeFormat(pattern.isEmpty() ? QString::fromLatin1(kDefaultDatePattern) : pattern);
-    timeText1_->setValue(editorText(p1.isDate() ? p1 : Variant::fromDateTime(QDateTime::currentDateTime())));
+    controls_.timeText1->setTimeFormat(pattern.isEmpty() ? QString::fromLatin1(kDefaultDatePattern) : pattern);
+    controls_.timeText1->setValue(editorText(p1.isDate() ? p1 : Variant::fromDateTime(QDateTime::currentDateTime())));
     return true;
 }
 
@@ -419,34 +423,34 @@ bool Tabulon::openDate(const Variant& p1, const Variant& p2, const Variant&, con
 
 Tabulon::EditorResult Tabulon::text1Result() const
 {
-    const QString text = text1_->text();
+    const QString text = controls_.text1->text();
     return {Variant(text), text};
 }
 
 Tabulon::EditorResult Tabulon::text2Result() const
 {
-    const QString text = text2_->toPlainText();
+    const QString text = controls_.text2->toPlainText();
     return {Variant(text), text};
 }
 
 Tabulon::EditorResult Tabulon::listResult() const
 {
-    const int index = combo1_->currentIndex();
+    const int index = controls_.combo1->currentIndex();
     if (index < 0)
         return {listIndexValue(-1), QString(), false};
-    return {listIndexValue(index), combo1_->itemText(index)};
+    return {listIndexValue(index), controls_.combo1->itemText(index)};
 }
 
 Tabulon::EditorResult Tabulon::listTextResult() const
 {
-    const QString text = combo2_->currentText();
+    const QString text = controls_.combo2->currentText();
     return {Variant(text), text};
 }
 
 Tabulon::EditorResult Tabulon::checkResult() const
 {
     std::int16_t value = 0;
-    switch (check1_->checkState()) {
+    switch (controls_.check1->checkState()) {
     case Qt::Unchecked: value = 0; break;
     case Qt::Checked: value = 1; break;
     case Qt::PartiallyChecked: value = 2; break;
@@ -456,7 +460,7 @@ Tabulon::EditorResult Tabulon::checkResult() const
 
 Tabulon::EditorResult Tabulon::dateResult() const
 {
-    return {Variant(timeText1_->Value()), timeText1_->Value()};
+    return {Variant(controls_.timeText1->Value()), controls_.timeText1->Value()};
 }
 
 // --- Commit and cancel ---
@@ -464,67 +468,67 @@ Tabulon::EditorResult Tabulon::dateResult() const
 bool Tabulon::numberIsValid(CommitWay way)
 {
     static const QString ending = QStringLiteral("，而您输入的数字超出了这个范围，不能保存，请您确定。");
-    const std::optional<double> number = platform::parseNumber(text1_->text());
+    const std::optional<double> number = platform::parseNumber(controls_.text1->text());
     QString message;
     if (!number)
         message = QStringLiteral("您输入的信息不是数字类型，不能保存，请您确定。");
-    else if (std::floor(*number) > numMax_)
-        message = QStringLiteral("该参数的最大限定范围为 ") + platform::generalText(numMax_) + ending;
-    else if (std::floor(*number) < numMin_)
-        message = QStringLiteral("该参数的最小限定范围为 ") + platform::generalText(numMin_) + ending;
+    else if (std::floor(*number) > editor_.numMax)
+        message = QStringLiteral("该参数的最大限定范围为 ") + platform::generalText(editor_.numMax) + ending;
+    else if (std::floor(*number) < editor_.numMin)
+        message = QStringLiteral("该参数的最小限定范围为 ") + platform::generalText(editor_.numMin) + ending;
     else
         return true;
     // The picture stays as it is under the message, and leaving for the message box
     // commits nothing.
-    holdRepaint_ = true;
+    layout_.holdRepaint = true;
     if (way != CommitWay::Key) {
-        currentRow_ = editRow_;
-        currentCol_ = editCol_;
+        currentRow_ = editor_.row;
+        currentCol_ = editor_.col;
     }
     platform::showMessage(window(), message, QStringLiteral("提示"), platform::MessageIcon::Information);
-    text1_->selectAll();
-    text1_->setFocus();
+    controls_.text1->selectAll();
+    controls_.text1->setFocus();
     return false;
 }
 
 bool Tabulon::commitEditor(CommitWay way)
 {
-    const EditorKind* kind = editorKindOf(editorKind_);
-    if (!editorOpen_ || !kind || committing_)
+    const EditorKind* kind = editorKindOf(editor_.kind);
+    if (!editor_.open || !kind || editor_.committing)
         return false;
-    const QScopedValueRollback<bool> committing(committing_, true);
+    const QScopedValueRollback<bool> committing(editor_.committing, true);
 
     if (kind->validate && !(this->*kind->validate)(way))
         return false;
-    const std::int32_t row = editRow_;
-    const std::int32_t col = editCol_;
+    const std::int32_t row = editor_.row;
+    const std::int32_t col = editor_.col;
     const EditorResult result = (this->*kind->result)();
-    if (edit_ && result.store)
+    if (settings_.edit && result.store)
         SetValue(row, col, result.value, result.caption);
 
     if (row != currentRow_) {
         if (raiseRowChange(currentRow_)) {
             // The value stays stored; the edited cell becomes current again.
             currentRow_ = row;
-            selectItem_ = row;
+            settings_.selectItem = row;
             currentCol_ = col;
-            selectCol_ = col;
+            settings_.selectCol = col;
             return false;
         }
         // The host closed the editor itself.
-        if (!editorOpen_)
+        if (!editor_.open)
             return true;
     }
 
     hideEditor();
     if (way == CommitWay::Key) {
-        isKeyEvent_ = true;
-        const auto keyEventOver = qScopeGuard([this] { isKeyEvent_ = false; });
+        unstored_.isKeyEvent = true;
+        const auto keyEventOver = qScopeGuard([this] { unstored_.isKeyEvent = false; });
         raiseEditOver(row, col, result.value);
     } else {
         // The press that committed counts as a press on a data cell.
         if (way == CommitWay::Mouse)
-            activationArmed_ = true;
+            pointer_.activationArmed = true;
         raiseEditOver(row, col, result.value);
     }
     // A press repaints after its commit itself.
@@ -541,11 +545,11 @@ void Tabulon::cancelEditor()
 
 void Tabulon::hideEditor()
 {
-    if (const EditorKind* kind = editorKindOf(editorKind_)) {
+    if (const EditorKind* kind = editorKindOf(editor_.kind)) {
         for (int i = 0; i < kind->partCount; ++i)
             hideEditorControl(kind->parts[i].control(*this));
     }
-    editorOpen_ = false;
+    editor_.open = false;
 }
 
 void Tabulon::hideEditorControl(QWidget* control)
@@ -560,8 +564,8 @@ void Tabulon::hideEditorControl(QWidget* control)
 
 void Tabulon::focusEditor()
 {
-    const EditorKind* kind = editorKindOf(editorKind_);
-    if (!editorOpen_ || !kind)
+    const EditorKind* kind = editorKindOf(editor_.kind);
+    if (!editor_.open || !kind)
         return;
     if (QWidget* control = kind->parts[0].control(*this); control->isVisible())
         control->setFocus();
@@ -571,18 +575,18 @@ void Tabulon::focusEditor()
 
 void Tabulon::placeEditor(bool atOpening)
 {
-    const EditorKind* kind = editorKindOf(editorKind_);
+    const EditorKind* kind = editorKindOf(editor_.kind);
     if (!kind)
         return;
     const int clientWidth = clientSize().width();
-    const std::int64_t drawnRows = std::min<std::int64_t>(rows_, visibleRows_);
-    const bool rowDrawn = vScrollPos_ < editRow_ && editRow_ <= vScrollPos_ + drawnRows;
+    const std::int64_t drawnRows = std::min<std::int64_t>(settings_.rows, layout_.visibleRows);
+    const bool rowDrawn = layout_.vScrollPos < editor_.row && editor_.row <= layout_.vScrollPos + drawnRows;
     // The current cell was not painted (its column is out of view): editRect is empty.
-    const bool cellPainted = editRect_.right > editRect_.left;
+    const bool cellPainted = editor_.rect.right > editor_.rect.left;
     for (int i = 0; i < kind->partCount; ++i) {
         const EditorKind::Part& part = kind->parts[i];
         QWidget* control = part.control(*this);
-        const EditorPlace place = part.place(*this, editRect_, control);
+        const EditorPlace place = part.place(*this, editor_.rect, control);
         const bool meetsClient = place.left < clientWidth && place.left + place.width > 0;
         if (!atOpening && !(rowDrawn && cellPainted && meetsClient)) {
             hideEditorControl(control);

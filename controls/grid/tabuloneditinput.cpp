@@ -64,9 +64,9 @@ bool Tabulon::eventFilter(QObject* watched, QEvent* event)
 {
     const bool keyPress = event->type() == QEvent::KeyPress;
     const bool shortcut = event->type() == QEvent::ShortcutOverride;
-    if ((!keyPress && !shortcut) || !editorOpen_)
+    if ((!keyPress && !shortcut) || !editor_.open)
         return QWidget::eventFilter(watched, event);
-    const EditorKind* kind = editorKindOf(editorKind_);
+    const EditorKind* kind = editorKindOf(editor_.kind);
     auto* widget = qobject_cast<QWidget*>(watched);
     QWidget* focusControl = kind ? kind->parts[0].control(*this) : nullptr;
     if (!focusControl || !widget || (widget != focusControl && !focusControl->isAncestorOf(widget)))
@@ -110,89 +110,91 @@ bool Tabulon::numericKeyDown(const QKeyEvent& event)
 {
     // Until an overlong number is shortened only characters (and Backspace) get through:
     // Enter, Escape, Delete and the cursor keys do nothing.
-    return text1_->text().size() > kLongestNumericText && !typedCharacter(event);
+    return controls_.text1->text().size() > kLongestNumericText && !typedCharacter(event);
 }
 
 bool Tabulon::numericCharacter(QChar c) const
 {
     const bool backspace = c == kBackspace;
     const bool digit = c >= u'0' && c <= u'9';
-    if (numDecimals_ <= 0)
+    if (editor_.numDecimals <= 0)
         return digit || backspace;
     if (!digit && !backspace && c != u'.')
         return false;
-    const QString text = text1_->text();
+    const QString text = controls_.text1->text();
     const bool hasPoint = text.contains(u'.');
     if (c == u'.' && hasPoint)
         return false;
-    const int caret = text1_->hasSelectedText() ? text1_->selectionStart() : text1_->cursorPosition();
-    if (caret < text.size() - numDecimals_ || !hasPoint || backspace)
+    const int caret =
+        controls_.text1->hasSelectedText() ? controls_.text1->selectionStart() : controls_.text1->cursorPosition();
+    if (caret < text.size() - editor_.numDecimals || !hasPoint || backspace)
         return true;
     // As many decimals as the column has, no more.
-    return text.size() - 1 - text.lastIndexOf(u'.') < numDecimals_;
+    return text.size() - 1 - text.lastIndexOf(u'.') < editor_.numDecimals;
 }
 
 void Tabulon::setText1(const QString& text)
 {
     // Taken as it is, whatever the limit.
-    text1Length_ = int(text.size());
-    text1_->setText(text);
+    editor_.text1Length = int(text.size());
+    controls_.text1->setText(text);
 }
 
 void Tabulon::setText2(const QString& text)
 {
-    text2Length_ = int(text.size());
-    text2_->setPlainText(text);
+    editor_.text2Length = int(text.size());
+    controls_.text2->setPlainText(text);
 }
 
 void Tabulon::limitText1()
 {
-    const QString text = text1_->text();
-    const int excess = excessOf(int(text.size()), text1Length_, text1Limit_);
+    const QString text = controls_.text1->text();
+    const int excess = excessOf(int(text.size()), editor_.text1Length, editor_.text1Limit);
     if (excess == 0) {
-        text1Length_ = int(text.size());
+        editor_.text1Length = int(text.size());
         return;
     }
     // What was just typed or pasted ends at the caret; its last characters go.
-    const int caret = text1_->cursorPosition();
+    const int caret = controls_.text1->cursorPosition();
     const int from = std::max(0, caret - excess);
     setText1(QString(text).remove(from, caret - from));
-    text1_->setCursorPosition(from);
+    controls_.text1->setCursorPosition(from);
 }
 
 void Tabulon::limitText2()
 {
-    const QString text = text2_->toPlainText();
-    const int excess = excessOf(int(text.size()), text2Length_, text2Limit_);
+    const QString text = controls_.text2->toPlainText();
+    const int excess = excessOf(int(text.size()), editor_.text2Length, editor_.text2Limit);
     if (excess == 0) {
-        text2Length_ = int(text.size());
+        editor_.text2Length = int(text.size());
         return;
     }
-    QTextCursor cursor = text2_->textCursor();
+    QTextCursor cursor = controls_.text2->textCursor();
     const int caret = cursor.position();
     const int from = std::max(0, caret - excess);
-    text2Length_ = int(text.size()) - (caret - from);
+    editor_.text2Length = int(text.size()) - (caret - from);
     cursor.setPosition(from);
     cursor.setPosition(caret, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
-    text2_->setTextCursor(cursor);
+    controls_.text2->setTextCursor(cursor);
 }
 
 void Tabulon::listPicked(bool textList)
 {
-    const Variant newSelect = textList ? Variant(combo2_->currentText()) : listIndexValue(combo1_->currentIndex());
-    if (!raiseComboClick(editRow_, editCol_, newSelect))
+    const Variant newSelect =
+        textList ? Variant(controls_.combo2->currentText()) : listIndexValue(controls_.combo1->currentIndex());
+    if (!raiseComboClick(editor_.row, editor_.col, newSelect))
         return;
     // Cancelled: back to the cell's stored choice, read after the host had its say. A
     // value that names no entry (a text, Empty, Null, a cell that is gone) leaves the list
     // on no entry.
     if (textList) {
-        combo2_->setEditText(editedCellExists() ? table_.caption(editRow_, editCol_) : QString());
+        controls_.combo2->setEditText(editedCellExists() ? table_.caption(editor_.row, editor_.col) : QString());
         return;
     }
     int index = -1;
     if (editedCellExists()) {
-        const Variant stored = table_.value(editRow_, editCol_);
+        const Variant stored = table_.value(editor_.row, editor_.col);
         if (!stored.isEmpty() && stored.isNumeric()) {
             try {
                 index = stored.toInt16();
@@ -201,19 +203,19 @@ void Tabulon::listPicked(bool textList)
             }
         }
     }
-    combo1_->setCurrentIndex(index >= 0 && index < combo1_->count() ? index : -1);
+    controls_.combo1->setCurrentIndex(index >= 0 && index < controls_.combo1->count() ? index : -1);
 }
 
 void Tabulon::clickButton()
 {
     {
         // The host's dialog takes the focus; that is not the focus leaving the grid.
-        const QScopedValueRollback<bool> busy(popupBusy_, true);
-        Variant returnValue(text1_->text());
+        const QScopedValueRollback<bool> busy(editor_.popupBusy, true);
+        Variant returnValue(controls_.text1->text());
         raiseButtonClick(currentRow_, currentCol_, returnValue);
         setText1(editorText(returnValue));
-        text1_->selectAll();
-        text1_->setFocus();
+        controls_.text1->selectAll();
+        controls_.text1->setFocus();
     }
     Refresh();
 }
@@ -222,14 +224,14 @@ void Tabulon::dateEditorEvent(platform::DispId eventId, std::vector<Variant>& ar
 {
     // The calendar closing always ends the busy time, even for an editor closed meanwhile.
     if (eventId == timetext::eventid::SelectOver) {
-        popupBusy_ = false;
+        editor_.popupBusy = false;
         return;
     }
-    if (!editorOpen_ || editorKind_ != DateTimeType)
+    if (!editor_.open || editor_.kind != DateTimeType)
         return;
     // The focus going to the calendar is not the focus leaving the grid.
     if (eventId == timetext::eventid::SelectDate) {
-        popupBusy_ = true;
+        editor_.popupBusy = true;
         return;
     }
     if (eventId != timetext::eventid::KeyDown)
@@ -250,7 +252,7 @@ void Tabulon::dateEditorEvent(platform::DispId eventId, std::vector<Variant>& ar
             return;
         }
         // What is typed in the box is the date committed.
-        timeText1_->acceptEntry();
+        controls_.timeText1->acceptEntry();
         commitEditor(CommitWay::Key);
     });
 }

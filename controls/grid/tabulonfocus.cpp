@@ -36,8 +36,8 @@ bool Tabulon::holdsFocus(const QWidget* widget) const
 void Tabulon::enterFocus()
 {
     // Coming back from a validation message the picture is still the one it left.
-    if (holdRepaint_)
-        holdRepaint_ = false;
+    if (layout_.holdRepaint)
+        layout_.holdRepaint = false;
     else
         Refresh();
 }
@@ -45,7 +45,7 @@ void Tabulon::enterFocus()
 void Tabulon::leaveFocus()
 {
     // Nothing is committed for a validation message or the button's host dialog.
-    if (holdRepaint_ || popupBusy_ || !editorOpen_)
+    if (layout_.holdRepaint || editor_.popupBusy || !editor_.open)
         return;
     commitEditor(CommitWay::Leaving);
     Refresh();

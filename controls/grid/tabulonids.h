@@ -81,18 +81,18 @@ inline constexpr DispId SetEdit = 0x60030045;
 namespace eventid {
 using platform::DispId;
 
-inline constexpr DispId ComboClick = 1;    // Row, Col, New_Select, Cancel in-out
-inline constexpr DispId EditComboBox = 2;  // Row, Col, New_List in-out
-inline constexpr DispId SelectChange = 3;  // Row, Col
-inline constexpr DispId RowChange = 4;     // New_Row, Cancel in-out
-inline constexpr DispId EditOver = 5;      // Row, Col, NewValue
-inline constexpr DispId ButtonClick = 6;   // Row, Col, ReturnValue in-out
-inline constexpr DispId DblClick = 7;      // Row, Col
-inline constexpr DispId OLEStartDrag = 8;  // Data in-out, AllowedEffects in-out
-inline constexpr DispId OLESetData = 9;    // Data in-out, DataFormat in-out
-inline constexpr DispId OLEDragDrop = 10;  // Data, Effect, Button, Shift in-out; Col, Row
-inline constexpr DispId OLEDragOver = 11;  // as OLEDragDrop, then State in-out
-inline constexpr DispId ShowMenu = 12;     // X, Y
+inline constexpr DispId ComboClick = 1;   // Row, Col, New_Select, Cancel in-out
+inline constexpr DispId EditComboBox = 2; // Row, Col, New_List in-out
+inline constexpr DispId SelectChange = 3; // Row, Col
+inline constexpr DispId RowChange = 4;    // New_Row, Cancel in-out
+inline constexpr DispId EditOver = 5;     // Row, Col, NewValue
+inline constexpr DispId ButtonClick = 6;  // Row, Col, ReturnValue in-out
+inline constexpr DispId DblClick = 7;     // Row, Col
+inline constexpr DispId OLEStartDrag = 8; // Data in-out, AllowedEffects in-out
+inline constexpr DispId OLESetData = 9;   // Data in-out, DataFormat in-out
+inline constexpr DispId OLEDragDrop = 10; // Data, Effect, Button, Shift in-out; Col, Row
+inline constexpr DispId OLEDragOver = 11; // as OLEDragDrop, then State in-out
+inline constexpr DispId ShowMenu = 12;    // X, Y
 } // namespace eventid
 
 // Enumerations (all Long).

@@ -25,8 +25,8 @@ bool isHandledKey(int key)
 void Tabulon::keyPressEvent(QKeyEvent* event)
 {
     // Without a valid selection, or while an editor has the keys, they go on to the host.
-    if (!isHandledKey(event->key()) || editorOpen_ || !inRange(selectItem_, selectCol_)
-        || !table_.contains(selectItem_, selectCol_)) {
+    if (!isHandledKey(event->key()) || editor_.open || !inRange(settings_.selectItem, settings_.selectCol) ||
+        !table_.contains(settings_.selectItem, settings_.selectCol)) {
         QWidget::keyPressEvent(event);
         return;
     }
@@ -43,8 +43,8 @@ void Tabulon::pressKey(int key, Qt::KeyboardModifiers modifiers)
         // selection to change.
         if (!table_.containsRow(currentRow_))
             return;
-        selectItem_ = currentRow_;
-        selectCol_ = currentCol_;
+        settings_.selectItem = currentRow_;
+        settings_.selectCol = currentCol_;
         if ((modifiers & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
             table_.setSelected(currentRow_, !table_.isSelected(currentRow_));
         } else {
@@ -65,7 +65,7 @@ void Tabulon::pressKey(int key, Qt::KeyboardModifiers modifiers)
         }
         return;
     case Qt::Key_Right:
-        if (currentCol_ < cols_) {
+        if (currentCol_ < settings_.cols) {
             ++currentCol_;
             ShowSelect();
             Refresh();
@@ -75,12 +75,12 @@ void Tabulon::pressKey(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_Down: {
         // Header rows are never entered by the arrows.
         const std::int64_t next = std::int64_t{currentRow_} + (key == Qt::Key_Up ? -1 : 1);
-        const bool allowed = key == Qt::Key_Up ? currentRow_ > 1 : currentRow_ < rows_;
+        const bool allowed = key == Qt::Key_Up ? currentRow_ > 1 : currentRow_ < settings_.rows;
         if (!allowed || !table_.containsRow(next) || table_.isHeadRow(static_cast<std::int32_t>(next)))
             return;
         currentRow_ = static_cast<std::int32_t>(next);
-        selectItem_ = currentRow_;
-        selectCol_ = currentCol_;
+        settings_.selectItem = currentRow_;
+        settings_.selectCol = currentCol_;
         ShowSelect();
         Refresh();
         return;

@@ -14,8 +14,8 @@ namespace {
 
 int clampToInt(std::int64_t value)
 {
-    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 } // namespace
@@ -27,9 +27,9 @@ QSize Tabulon::clientSize() const
     int w = width();
     int h = height();
     const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-    if (vScrollShow_)
+    if (layout_.vScrollShow)
         w -= extent;
-    if (hScrollShow_)
+    if (layout_.hScrollShow)
         h -= extent;
     return QSize(std::max(w, 0), std::max(h, 0));
 }
@@ -37,15 +37,15 @@ QSize Tabulon::clientSize() const
 void Tabulon::placeBars()
 {
     const QSize client = clientSize();
-    if (vScrollShow_)
-        vScrollBar_->setGeometry(client.width(), 0, width() - client.width(), client.height());
-    if (hScrollShow_)
-        hScrollBar_->setGeometry(0, client.height(), client.width(), height() - client.height());
+    if (layout_.vScrollShow)
+        layout_.vBar->setGeometry(client.width(), 0, width() - client.width(), client.height());
+    if (layout_.hScrollShow)
+        layout_.hBar->setGeometry(0, client.height(), client.width(), height() - client.height());
 }
 
 std::int64_t Tabulon::contentWidth() const
 {
-    std::int64_t total = check_ ? kCheckColumnWidth : 0;
+    std::int64_t total = settings_.check ? kCheckColumnWidth : 0;
     for (std::int32_t col = 1; col <= table_.colCount(); ++col) {
         const TabulonColumn& column = table_.column(col);
         if (column.visible)
@@ -56,8 +56,8 @@ std::int64_t Tabulon::contentWidth() const
 
 void Tabulon::setBar(QScrollBar* bar, bool show, std::int64_t maximum)
 {
-    bool& shown = bar == hScrollBar_ ? hScrollShow_ : vScrollShow_;
-    int& position = bar == hScrollBar_ ? hScrollPos_ : vScrollPos_;
+    bool& shown = bar == layout_.hBar ? layout_.hScrollShow : layout_.vScrollShow;
+    int& position = bar == layout_.hBar ? layout_.hScrollPos : layout_.vScrollPos;
     if (!show) {
         bar->setRange(0, 0);
         bar->setValue(0);
@@ -84,20 +84,20 @@ void Tabulon::layoutStep(bool paintAfter)
         bool showV = false;
         std::int64_t hMax = 0;
         std::int64_t vMax = 0;
-        if (rows_ > 0 && cols_ > 0) {
+        if (settings_.rows > 0 && settings_.cols > 0) {
             // Without a table or a row height there is nothing to lay out; the bars stay.
-            if (!table_.exists() || rowHeight_ <= 0)
+            if (!table_.exists() || layout_.rowHeight <= 0)
                 break;
             const std::int64_t width = contentWidth();
-            tableWidth_ = clampToInt(width);
-            visibleRows_ = client.height() / rowHeight_;
+            layout_.tableWidth = clampToInt(width);
+            layout_.visibleRows = client.height() / layout_.rowHeight;
             showH = client.width() < width;
-            showV = visibleRows_ < rows_;
+            showV = layout_.visibleRows < settings_.rows;
             hMax = width - client.width();
-            vMax = std::int64_t{rows_} - visibleRows_;
+            vMax = std::int64_t{settings_.rows} - layout_.visibleRows;
         }
-        setBar(hScrollBar_, showH, hMax);
-        setBar(vScrollBar_, showV, vMax);
+        setBar(layout_.hBar, showH, hMax);
+        setBar(layout_.vBar, showV, vMax);
         placeBars();
         if (clientSize() == client)
             break;

@@ -47,7 +47,7 @@ void TabulonMessage::install(Tabulon& grid)
 {
     TabulonMessage* proc = procedure();
     grid.installEventFilter(proc);
-    for (QScrollBar* bar : {grid.hScrollBar_, grid.vScrollBar_}) {
+    for (QScrollBar* bar : {grid.layout_.hBar, grid.layout_.vBar}) {
         // Over a bar the wheel is the window's too, as with bars drawn in the window's frame.
         bar->installEventFilter(proc);
         connect(bar, &QAbstractSlider::actionTriggered, &grid,
@@ -60,7 +60,7 @@ void TabulonMessage::remove(Tabulon& grid)
 {
     TabulonMessage* proc = procedure();
     grid.removeEventFilter(proc);
-    for (QScrollBar* bar : {grid.hScrollBar_, grid.vScrollBar_}) {
+    for (QScrollBar* bar : {grid.layout_.hBar, grid.layout_.vBar}) {
         bar->removeEventFilter(proc);
         disconnect(bar, &QAbstractSlider::actionTriggered, &grid, nullptr);
     }
@@ -110,7 +110,7 @@ void TabulonMessage::wheel(Tabulon& grid, std::uint32_t parameter)
 
 void TabulonMessage::scrollBarAction(Tabulon& grid, QScrollBar* bar, int action)
 {
-    const bool vertical = bar == grid.vScrollBar_;
+    const bool vertical = bar == grid.layout_.vBar;
     std::int32_t request;
     switch (action) {
     case QAbstractSlider::SliderSingleStepSub: request = LineUp; break;

@@ -41,12 +41,12 @@ void Tabulon::interact(const std::function<void()>& step)
 
 bool Tabulon::editorSharesCurrentCell() const
 {
-    return editorOpen_ && (editRow_ == currentRow_ || editCol_ == currentCol_);
+    return editor_.open && (editor_.row == currentRow_ || editor_.col == currentCol_);
 }
 
 void Tabulon::mousePressEvent(QMouseEvent* event)
 {
-    movedSinceDown_ = false;
+    pointer_.movedSinceDown = false;
     if (event->button() != Qt::LeftButton)
         return;
     interact([&] { pressLeft(event->position()); });
@@ -54,56 +54,57 @@ void Tabulon::mousePressEvent(QMouseEvent* event)
 
 void Tabulon::pressLeft(const QPointF& pos)
 {
-    downX_ = rounded(pos.x());
-    downY_ = rounded(pos.y());
-    if (resizeHot_) {
-        resizing_ = true;
+    pointer_.downX = rounded(pos.x());
+    pointer_.downY = rounded(pos.y());
+    if (pointer_.resizeHot) {
+        pointer_.resizing = true;
         return;
     }
-    if (cellRects_.empty())
+    if (layout_.cellRects.empty())
         return;
-    const std::optional<TabulonHitRect> hit = hitAt(cellRects_, pos);
+    const std::optional<TabulonHitRect> hit = hitAt(layout_.cellRects, pos);
     if (!hit) {
-        if (editorOpen_ && !commitEditor(CommitWay::Mouse)) {
+        if (editor_.open && !commitEditor(CommitWay::Mouse)) {
             focusEditor();
             return;
         }
         currentRow_ = 0;
         currentCol_ = 0;
-        selectItem_ = 0;
-        selectCol_ = 0;
-        editRow_ = 0;
-        editCol_ = 0;
+        settings_.selectItem = 0;
+        settings_.selectCol = 0;
+        editor_.row = 0;
+        editor_.col = 0;
         return;
     }
     // A cell of a picture painted before the host shrank the table is no cell any more.
     if (!table_.contains(hit->row, hit->col) || table_.isHeadRow(hit->row))
         return;
-    if (editorOpen_) {
+    if (editor_.open) {
         currentRow_ = hit->row;
         currentCol_ = hit->col;
-        if ((hit->row == editRow_ && hit->col == editCol_) || commitEditor(CommitWay::Mouse))
+        if ((hit->row == editor_.row && hit->col == editor_.col) || commitEditor(CommitWay::Mouse))
             Refresh();
         focusEditor();
         return;
     }
-    if (hit->row == currentRow_ && hit->col == currentCol_ && edit_ && table_.column(hit->col).editType != NotEdit) {
-        activationArmed_ = true;
+    if (hit->row == currentRow_ && hit->col == currentCol_ && settings_.edit &&
+        table_.column(hit->col).editType != NotEdit) {
+        pointer_.activationArmed = true;
         activate();
         return;
     }
-    activationArmed_ = true;
+    pointer_.activationArmed = true;
     if (hit->row != currentRow_) {
         if (raiseRowChange(hit->row))
             return;
         raiseSelectChange(currentRow_, currentCol_);
     }
     currentRow_ = hit->row;
-    selectItem_ = hit->row;
+    settings_.selectItem = hit->row;
     currentCol_ = hit->col;
-    selectCol_ = hit->col;
+    settings_.selectCol = hit->col;
     // The host may have cleared the grid or removed the row inside the events.
-    dragCandidate_ = table_.containsRow(hit->row) && table_.isSelected(hit->row);
+    pointer_.dragCandidate = table_.containsRow(hit->row) && table_.isSelected(hit->row);
     Refresh();
 }
 
@@ -113,50 +114,51 @@ void Tabulon::mouseReleaseEvent(QMouseEvent* event)
         interact([&] { releaseLeft(event->position(), event->modifiers()); });
         return;
     }
-    dragCandidate_ = false;
+    pointer_.dragCandidate = false;
     if (event->button() == Qt::RightButton) {
         // Integer parts: the host's coordinates are whole pixels.
         const QPointF pos = event->position();
         interact([&] {
-            raiseShowMenu(static_cast<std::int32_t>(std::trunc(pos.x())), static_cast<std::int32_t>(std::trunc(pos.y())));
+            raiseShowMenu(static_cast<std::int32_t>(std::trunc(pos.x())),
+                          static_cast<std::int32_t>(std::trunc(pos.y())));
         });
     }
 }
 
 void Tabulon::releaseLeft(const QPointF& pos, Qt::KeyboardModifiers modifiers)
 {
-    if (resizing_) {
-        resizing_ = false;
+    if (pointer_.resizing) {
+        pointer_.resizing = false;
         return;
     }
-    dragCandidate_ = false;
+    pointer_.dragCandidate = false;
     if (editorSharesCurrentCell())
         return;
-    lastX_ = rounded(pos.x());
-    lastY_ = rounded(pos.y());
-    bandActive_ = false;
+    pointer_.lastX = rounded(pos.x());
+    pointer_.lastY = rounded(pos.y());
+    pointer_.bandActive = false;
     Refresh();
 
-    if (check_) {
-        if (const std::optional<TabulonHitRect> check = hitAt(checkRects_, pos)) {
+    if (settings_.check) {
+        if (const std::optional<TabulonHitRect> check = hitAt(layout_.checkRects, pos)) {
             if (!table_.containsRow(check->row))
                 return;
             currentRow_ = check->row;
-            selectItem_ = check->row;
+            settings_.selectItem = check->row;
             currentCol_ = 0;
-            selectCol_ = 0;
+            settings_.selectCol = 0;
             table_.setChecked(check->row, !table_.isChecked(check->row));
             Refresh();
             return;
         }
     }
 
-    if (cellRects_.empty())
+    if (layout_.cellRects.empty())
         return;
-    const std::optional<TabulonHitRect> hit = hitAt(cellRects_, pos);
+    const std::optional<TabulonHitRect> hit = hitAt(layout_.cellRects, pos);
     if (!hit) {
-        selectItem_ = 0;
-        selectCol_ = 0;
+        settings_.selectItem = 0;
+        settings_.selectCol = 0;
         currentRow_ = 0;
         currentCol_ = 0;
         table_.clearSelection();
@@ -166,11 +168,11 @@ void Tabulon::releaseLeft(const QPointF& pos, Qt::KeyboardModifiers modifiers)
     if (!table_.contains(hit->row, hit->col) || table_.isHeadRow(hit->row))
         return;
     currentRow_ = hit->row;
-    selectItem_ = hit->row;
+    settings_.selectItem = hit->row;
     currentCol_ = hit->col;
-    selectCol_ = hit->col;
-    if (!multiSelect_ || !movedSinceDown_) {
-        if (multiSelect_ && withCtrlOnly(modifiers)) {
+    settings_.selectCol = hit->col;
+    if (!settings_.multiSelect || !pointer_.movedSinceDown) {
+        if (settings_.multiSelect && withCtrlOnly(modifiers)) {
             table_.setSelected(hit->row, !table_.isSelected(hit->row));
         } else {
             table_.clearSelection();
@@ -182,7 +184,7 @@ void Tabulon::releaseLeft(const QPointF& pos, Qt::KeyboardModifiers modifiers)
 
 void Tabulon::mouseMoveEvent(QMouseEvent* event)
 {
-    movedSinceDown_ = true;
+    pointer_.movedSinceDown = true;
     const QPointF pos = event->position();
     if (event->buttons() == Qt::NoButton) {
         findResizeBorder(pos.x());
@@ -190,38 +192,38 @@ void Tabulon::mouseMoveEvent(QMouseEvent* event)
     }
     if (!(event->buttons() & Qt::LeftButton))
         return;
-    if (!resizeHot_) {
-        if (dragCandidate_)
+    if (!pointer_.resizeHot) {
+        if (pointer_.dragCandidate)
             interact([&] { startDrag(); });
-        else if (multiSelect_ && !editorSharesCurrentCell())
+        else if (settings_.multiSelect && !editorSharesCurrentCell())
             interact([&] { dragBand(pos, event->modifiers()); });
         return;
     }
-    if (resizing_)
+    if (pointer_.resizing)
         interact([&] { dragColumnBorder(pos.x()); });
 }
 
 void Tabulon::findResizeBorder(double x)
 {
-    resizeHot_ = false;
-    resizeColumn_ = 0;
-    if (cols_ > 0 && table_.exists()) {
+    pointer_.resizeHot = false;
+    pointer_.resizeColumn = 0;
+    if (settings_.cols > 0 && table_.exists()) {
         // Right borders on screen, in the geometry painting uses: the check column first,
         // then the shown columns in order.
-        std::int64_t right = (check_ ? kCheckColumnWidth : 0) - std::int64_t{hScrollPos_};
+        std::int64_t right = (settings_.check ? kCheckColumnWidth : 0) - std::int64_t{layout_.hScrollPos};
         for (std::int32_t col = 1; col <= table_.colCount(); ++col) {
             const TabulonColumn& column = table_.column(col);
             if (!column.visible)
                 continue;
             right += column.width;
             if (right - 1 <= x && x <= right + 1) {
-                resizeHot_ = true;
-                resizeColumn_ = col;
+                pointer_.resizeHot = true;
+                pointer_.resizeColumn = col;
                 break;
             }
         }
     }
-    if (resizeHot_)
+    if (pointer_.resizeHot)
         setCursor(Qt::SizeHorCursor);
     else
         unsetCursor();
@@ -229,27 +231,27 @@ void Tabulon::findResizeBorder(double x)
 
 void Tabulon::dragColumnBorder(double x)
 {
-    if (!table_.contains(1, resizeColumn_))
+    if (!table_.contains(1, pointer_.resizeColumn))
         return;
-    TabulonColumn& column = table_.column(resizeColumn_);
-    const double width = column.width + (x - downX_);
+    TabulonColumn& column = table_.column(pointer_.resizeColumn);
+    const double width = column.width + (x - pointer_.downX);
     // Narrower than 2 pixels the border could no longer be caught again.
     if (width < 2)
         return;
     column.width = rounded(width);
-    downX_ = rounded(x);
+    pointer_.downX = rounded(x);
     Refresh();
 }
 
 void Tabulon::dragBand(const QPointF& pos, Qt::KeyboardModifiers modifiers)
 {
-    lastX_ = rounded(pos.x());
-    lastY_ = rounded(pos.y());
-    bandActive_ = true;
-    const int top = std::min(downY_, lastY_);
-    const int bottom = std::max(downY_, lastY_);
+    pointer_.lastX = rounded(pos.x());
+    pointer_.lastY = rounded(pos.y());
+    pointer_.bandActive = true;
+    const int top = std::min(pointer_.downY, pointer_.lastY);
+    const int bottom = std::max(pointer_.downY, pointer_.lastY);
     const bool keepOthers = withCtrlOnly(modifiers);
-    for (const TabulonHitRect& r : cellRects_) {
+    for (const TabulonHitRect& r : layout_.cellRects) {
         if (!table_.containsRow(r.row))
             continue;
         if (r.rect.top <= bottom && r.rect.bottom >= top)
@@ -269,13 +271,13 @@ void Tabulon::mouseDoubleClickEvent(QMouseEvent* event)
 
 void Tabulon::activate()
 {
-    if (currentRow_ == 0 || currentCol_ == 0 || rows_ <= 0 || cols_ <= 0)
+    if (currentRow_ == 0 || currentCol_ == 0 || settings_.rows <= 0 || settings_.cols <= 0)
         return;
     // A current cell the host moved outside the table has nothing to activate.
-    if (!table_.contains(currentRow_, currentCol_) || table_.isHeadRow(currentRow_) || !activationArmed_)
+    if (!table_.contains(currentRow_, currentCol_) || table_.isHeadRow(currentRow_) || !pointer_.activationArmed)
         return;
-    activationArmed_ = false;
-    if (!edit_ || table_.column(currentCol_).editType == NotEdit)
+    pointer_.activationArmed = false;
+    if (!settings_.edit || table_.column(currentCol_).editType == NotEdit)
         raiseDblClick(currentRow_, currentCol_);
     else
         openByActivation();

@@ -117,22 +117,17 @@ private:
 };
 
 TabulonPainter::TabulonPainter(Tabulon& grid)
-    : g_(grid),
-      table_(grid.table_),
-      main_(grid.mainSurface_),
-      work_(grid.workSurface_),
-      client_(grid.clientSize()),
-      rowHeight_(grid.rowHeight_),
-      alpha_(grid.collAlpha_),
-      back_(platform::resolveOleColor(grid.backColor_)),
-      backSelect_(platform::resolveOleColor(grid.backColorSelect_)),
-      fore_(platform::resolveOleColor(grid.foreColor_)),
-      foreSelect_(platform::resolveOleColor(grid.foreColorSelect_)),
-      foreHead_(platform::resolveOleColor(grid.foreColorHead_)),
-      tableLine_(platform::resolveOleColor(grid.tableColor_)),
-      headBack_(platform::resolveOleColor(grid.headBackColor_)),
-      headBright_(platform::resolveOleColor(grid.headBrightColor_)),
-      headShadow_(platform::resolveOleColor(grid.headShadowColor_))
+    : g_(grid), table_(grid.table_), main_(grid.surfaces_.main), work_(grid.surfaces_.work), client_(grid.clientSize()),
+      rowHeight_(grid.layout_.rowHeight), alpha_(grid.settings_.collAlpha),
+      back_(platform::resolveOleColor(grid.settings_.backColor)),
+      backSelect_(platform::resolveOleColor(grid.settings_.backColorSelect)),
+      fore_(platform::resolveOleColor(grid.settings_.foreColor)),
+      foreSelect_(platform::resolveOleColor(grid.settings_.foreColorSelect)),
+      foreHead_(platform::resolveOleColor(grid.settings_.foreColorHead)),
+      tableLine_(platform::resolveOleColor(grid.settings_.tableColor)),
+      headBack_(platform::resolveOleColor(grid.settings_.headBackColor)),
+      headBright_(platform::resolveOleColor(grid.settings_.headBrightColor)),
+      headShadow_(platform::resolveOleColor(grid.settings_.headShadowColor))
 {
 }
 
@@ -141,12 +136,12 @@ void TabulonPainter::paint()
     main_.Cls();
     paintBackground();
 
-    g_.editRect_ = {};
-    g_.cellRects_.clear();
-    g_.checkRects_.clear();
+    g_.editor_.rect = {};
+    g_.layout_.cellRects.clear();
+    g_.layout_.checkRects.clear();
 
     if (rowHeight_ > 0) {
-        std::int64_t left = (g_.check_ ? Tabulon::kCheckColumnWidth : 0) - std::int64_t{g_.hScrollPos_};
+        std::int64_t left = (g_.settings_.check ? Tabulon::kCheckColumnWidth : 0) - std::int64_t{g_.layout_.hScrollPos};
         firstCol_ = table_.colCount() + 1;
         lastCol_ = 0;
         for (std::int32_t col = 1; col <= table_.colCount(); ++col) {
@@ -162,34 +157,34 @@ void TabulonPainter::paint()
             left += column.width;
         }
 
-        const std::int64_t drawn = std::min<std::int64_t>(g_.rows_, g_.visibleRows_);
+        const std::int64_t drawn = std::min<std::int64_t>(g_.settings_.rows, g_.layout_.visibleRows);
         for (std::int64_t k = 1; k <= drawn; ++k) {
-            const std::int64_t row = k + g_.vScrollPos_;
+            const std::int64_t row = k + g_.layout_.vScrollPos;
             if (row > table_.rowCount())
                 break;
             paintRow(static_cast<int>((k - 1) * rowHeight_), static_cast<std::int32_t>(row));
         }
     }
 
-    if (g_.bandActive_)
+    if (g_.pointer_.bandActive)
         paintBand();
 }
 
 void TabulonPainter::paintBackground()
 {
-    if (!g_.backPictureLoaded_)
+    if (!g_.surfaces_.backPictureLoaded)
         return;
     const QRect area(QPoint(0, 0), client_);
-    if (g_.backFillStyle_ == Tile_Image)
-        main_.TileFrom(g_.backPictureSurface_, area);
+    if (g_.settings_.backFillStyle == Tile_Image)
+        main_.TileFrom(g_.surfaces_.backPicture, area);
     else
-        main_.StretchFrom(g_.backPictureSurface_, area);
+        main_.StretchFrom(g_.surfaces_.backPicture, area);
 }
 
 void TabulonPainter::paintRow(int top, std::int32_t row)
 {
-    if (g_.check_)
-        paintCheckCell(-g_.hScrollPos_, top, row);
+    if (g_.settings_.check)
+        paintCheckCell(-g_.layout_.hScrollPos, top, row);
 
     // A run of horizontally merged cells that starts left of the client area is walked
     // from its start, as a walk from the first column would reach it.
@@ -210,8 +205,8 @@ void TabulonPainter::paintRow(int top, std::int32_t row)
             continue;
         }
         // Cells covered by a block are left to its anchor.
-        const bool covered = (table_.isRowMerged(row, col) && table_.rowSpan(row, col) == 0)
-            || (table_.isColMerged(row, col) && table_.colSpan(row, col) == 0);
+        const bool covered = (table_.isRowMerged(row, col) && table_.rowSpan(row, col) == 0) ||
+                             (table_.isColMerged(row, col) && table_.colSpan(row, col) == 0);
         if (covered) {
             left += column.width;
             ++col;
@@ -240,7 +235,7 @@ void TabulonPainter::paintRow(int top, std::int32_t row)
         if (width > 0 && meetsClient(left, left + width)) {
             const TabulonRect rect{toCoordinate(left), top, toCoordinate(left + width),
                                    toCoordinate(top + rowsHigh * rowHeight_)};
-            g_.cellRects_.push_back({rect, row, col});
+            g_.layout_.cellRects.push_back({rect, row, col});
             paintBlock(rect, row, col);
         }
         left += width;
@@ -258,7 +253,7 @@ void TabulonPainter::paintCheckCell(int left, int top, std::int32_t row)
         raisedEdges(rect);
         return;
     }
-    g_.checkRects_.push_back({rect, row, 0});
+    g_.layout_.checkRects.push_back({rect, row, 0});
     translucentFill({left, top, left + kCheckCellWidth, top + rowHeight_ + 1},
                     table_.isSelected(row) ? backSelect_ : back_);
     main_.DrawCheckBox(QPoint(left + 6, top + glyphOffset(rowHeight_)), table_.isChecked(row));
@@ -267,7 +262,7 @@ void TabulonPainter::paintCheckCell(int left, int top, std::int32_t row)
 void TabulonPainter::paintBlock(const TabulonRect& rect, std::int32_t row, std::int32_t col)
 {
     const TabulonColumn& column = table_.column(col);
-    QString& caption = g_.captionScratch_;
+    QString& caption = g_.layout_.captionScratch;
     table_.captionInto(row, col, caption);
 
     if (table_.isHeadRow(row)) {
@@ -284,7 +279,7 @@ void TabulonPainter::paintBlock(const TabulonRect& rect, std::int32_t row, std::
         translucentFill(rect, selected ? backSelect_ : back_);
         raisedEdges(rect);
         if (current) {
-            g_.editRect_ = rect;
+            g_.editor_.rect = rect;
             focusRect(rect, 1, 1);
         }
         colour = selected ? foreSelect_ : fore_;
@@ -292,16 +287,16 @@ void TabulonPainter::paintBlock(const TabulonRect& rect, std::int32_t row, std::
         headerFill(rect);
         raisedEdges(rect);
         if (current) {
-            g_.editRect_ = rect;
+            g_.editor_.rect = rect;
             focusRect(rect, 3, 3);
         }
         colour = foreHead_;
     }
 
     if (column.editType == CheckType) {
-        main_.DrawCheckBox(QPoint(rect.left + glyphOffset(rect.right - rect.left),
-                                  rect.top + glyphOffset(rect.bottom - rect.top)),
-                           captionTicks(caption));
+        main_.DrawCheckBox(
+            QPoint(rect.left + glyphOffset(rect.right - rect.left), rect.top + glyphOffset(rect.bottom - rect.top)),
+            captionTicks(caption));
         return;
     }
     bool drawn = false;
@@ -312,10 +307,10 @@ void TabulonPainter::paintBlock(const TabulonRect& rect, std::int32_t row, std::
 
 void TabulonPainter::paintBand()
 {
-    const int left = std::min(g_.downX_, g_.lastX_);
-    const int top = std::min(g_.downY_, g_.lastY_);
-    const int width = std::abs(g_.lastX_ - g_.downX_);
-    const int height = std::abs(g_.lastY_ - g_.downY_);
+    const int left = std::min(g_.pointer_.downX, g_.pointer_.lastX);
+    const int top = std::min(g_.pointer_.downY, g_.pointer_.lastY);
+    const int width = std::abs(g_.pointer_.lastX - g_.pointer_.downX);
+    const int height = std::abs(g_.pointer_.lastY - g_.pointer_.downY);
     work_.DrawLine(0, 0, width, height, tableLine_, back_, 2, 0, 100);
     main_.BlendFrom(work_, QRect(0, 0, width, height), QRect(left, top, width + 1, height + 1), kBandOpacity);
     main_.DrawLine(left, top, left + width, top + height, tableLine_, 0, 1, 0, 100);
@@ -343,8 +338,9 @@ void TabulonPainter::translucentFill(const TabulonRect& rect, OleColor fill)
 
 void TabulonPainter::headerFill(const TabulonRect& rect)
 {
-    if (g_.headPictureLoaded_)
-        main_.StretchFrom(g_.headPictureSurface_, QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top));
+    if (g_.surfaces_.headPictureLoaded)
+        main_.StretchFrom(g_.surfaces_.headPicture,
+                          QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top));
     else
         main_.DrawLine(rect.left, rect.top, rect.right, rect.bottom, headBack_, headBack_, 2, 0, 100);
 }
@@ -377,18 +373,18 @@ void Tabulon::Refresh()
 {
     // The window keeps its last picture while a validation message is up and while
     // there is no row or no column to draw.
-    if (holdRepaint_ || rows_ < 1 || cols_ < 1)
+    if (layout_.holdRepaint || settings_.rows < 1 || settings_.cols < 1)
         return;
     layoutStep(false);
-    if (!table_.exists() || table_.rowCount() != rows_ || table_.colCount() != cols_)
+    if (!table_.exists() || table_.rowCount() != settings_.rows || table_.colCount() != settings_.cols)
         throw AutomationError(ErrorKind::OutOfRange);
     // Cells are blended with CollAlpha as one byte of opacity.
-    if (collAlpha_ < 0 || collAlpha_ > 255)
+    if (settings_.collAlpha < 0 || settings_.collAlpha > 255)
         throw AutomationError(ErrorKind::Overflow);
     TabulonPainter(*this).paint();
     const QSize client = clientSize();
     repaint(0, 0, client.width(), client.height());
-    if (editorOpen_)
+    if (editor_.open)
         placeEditor(false);
 }
 
@@ -396,19 +392,19 @@ void Tabulon::paintEvent(QPaintEvent* event)
 {
     Q_UNUSED(event);
     // The picture is composed by Refresh; the window only gets a copy of it.
-    if (!mainSurface_.hasSurface())
+    if (!surfaces_.main.hasSurface())
         return;
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), mainSurface_.image(), QRect(QPoint(0, 0), clientSize()));
+    painter.drawImage(QPoint(0, 0), surfaces_.main.image(), QRect(QPoint(0, 0), clientSize()));
 }
 
 void Tabulon::setSelectionBand(const QPoint& press, const QPoint& pointer, bool active)
 {
-    downX_ = press.x();
-    downY_ = press.y();
-    lastX_ = pointer.x();
-    lastY_ = pointer.y();
-    bandActive_ = active;
+    pointer_.downX = press.x();
+    pointer_.downY = press.y();
+    pointer_.lastX = pointer.x();
+    pointer_.lastY = pointer.y();
+    pointer_.bandActive = active;
 }
 
 } // namespace tabulon

@@ -34,33 +34,34 @@ void Tabulon::moveBarTo(QScrollBar* bar, std::int64_t position)
     // The bar keeps the position inside its range, so painting never reaches past the
     // last row or column.
     bar->setValue(static_cast<int>(std::clamp<std::int64_t>(position, bar->minimum(), bar->maximum())));
-    (bar == vScrollBar_ ? vScrollPos_ : hScrollPos_) = bar->value();
+    (bar == layout_.vBar ? layout_.vScrollPos : layout_.hScrollPos) = bar->value();
     Refresh();
 }
 
 void Tabulon::VScrollMove(std::int32_t newValue, std::int32_t moveCount)
 {
     Q_UNUSED(moveCount);
-    moveBarTo(vScrollBar_, requestedPosition(vScrollBar_, newValue, smallChange_, largeChange_));
+    moveBarTo(layout_.vBar, requestedPosition(layout_.vBar, newValue, settings_.smallChange, settings_.largeChange));
 }
 
 void Tabulon::HScrollMove(std::int32_t newValue, std::int32_t moveCount)
 {
     Q_UNUSED(moveCount);
-    moveBarTo(hScrollBar_,
-              requestedPosition(hScrollBar_, newValue, std::int64_t{smallChange_} + 9, std::int64_t{largeChange_} + 10));
+    moveBarTo(layout_.hBar, requestedPosition(layout_.hBar, newValue, std::int64_t{settings_.smallChange} + 9,
+                                              std::int64_t{settings_.largeChange} + 10));
 }
 
 void Tabulon::ShowSelect()
 {
-    const std::int64_t first = vScrollPos_;
-    const std::int64_t last = first + visibleRows_;
+    const std::int64_t first = layout_.vScrollPos;
+    const std::int64_t last = first + layout_.visibleRows;
     if (first < currentRow_ && currentRow_ <= last)
         return;
-    const std::int64_t wanted = currentRow_ > last ? std::int64_t{currentRow_} - visibleRows_ : std::int64_t{currentRow_} - 1;
-    vScrollBar_->setValue(static_cast<int>(
-        std::clamp<std::int64_t>(wanted, vScrollBar_->minimum(), vScrollBar_->maximum())));
-    vScrollPos_ = vScrollBar_->value();
+    const std::int64_t wanted =
+        currentRow_ > last ? std::int64_t{currentRow_} - layout_.visibleRows : std::int64_t{currentRow_} - 1;
+    layout_.vBar->setValue(
+        static_cast<int>(std::clamp<std::int64_t>(wanted, layout_.vBar->minimum(), layout_.vBar->maximum())));
+    layout_.vScrollPos = layout_.vBar->value();
     Refresh();
 }
 

@@ -1,65 +1,78 @@
 #include "controls/grid/tabulon.h"
 
 #include "controls/datetime/timetext.h"
+#include "controls/storedsetting.h"
 #include "platform/automationerror.h"
 #include "platform/propertybag.h"
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <array>
+#include <iterator>
 
-using platform::OleColor;
 using platform::Variant;
 
 namespace tabulon {
 
 namespace {
 
-// Stored defaults of the settings that have fixed ones.
-constexpr std::int32_t kSmallChange = 1;
-constexpr std::int32_t kLargeChange = 5;
-constexpr std::int32_t kCollAlpha = 255;
-constexpr OleColor kBackColor = 0x80000005;
-constexpr OleColor kForeColor = 0x80000008;
-constexpr OleColor kBackColorSelect = 0x8000000D;
-constexpr OleColor kForeColorSelect = 0x8000000E;
-constexpr OleColor kForeColorHead = 0x80000008;
-constexpr OleColor kTableColor = 0x8000000A;
-constexpr std::int32_t kRows = 2;
-constexpr std::int32_t kCols = 2;
-constexpr OleColor kHeadBackColor = 0x8000000F;
-constexpr OleColor kHeadBrightColor = 0x80000014;
-constexpr OleColor kHeadShadowColor = 0x80000010;
+// One stored setting: its name in the store, where loading reads it (loading keeps an
+// order of its own), and how its value goes to and comes from the store.
+struct StoredSetting {
+    const char* name;
+    std::size_t readPosition;
+    Variant (*stored)(const TabulonSettings&);
+    void (*restore)(TabulonSettings&, const Variant&);
+    // No picture is written as the empty picture, so that it equals the default and is
+    // not stored; reading the missing value back gives none again.
+    bool noneWrittenEmpty = false;
+};
 
-// Colours are stored as Long values: the same 32 bits.
-Variant colourValue(OleColor colour)
+template <auto Member>
+constexpr StoredSetting setting(const char* name, std::size_t readPosition, bool noneWrittenEmpty = false)
 {
-    return Variant(static_cast<std::int32_t>(colour));
+    return {name, readPosition, [](const TabulonSettings& s) { return stored::form(s.*Member); },
+            [](TabulonSettings& s, const Variant& v) { stored::read(v, s.*Member); }, noneWrittenEmpty};
 }
 
-OleColor readColour(const platform::PropertyBag& bag, const char* name, OleColor fallback)
-{
-    return static_cast<OleColor>(bag.ReadProperty(QLatin1String(name), colourValue(fallback)).toInt32());
-}
+using S = TabulonSettings;
 
-std::int32_t readLong(const platform::PropertyBag& bag, const char* name, std::int32_t fallback)
-{
-    return bag.ReadProperty(QLatin1String(name), Variant(fallback)).toInt32();
-}
+// clang-format off
+// In the order in which they are written.
+const StoredSetting kStoredSettings[] = {
+    setting<&S::smallChange>("SmallChange", 0),
+    setting<&S::largeChange>("LargeChange", 1),
+    setting<&S::check>("Check", 2),
+    setting<&S::collAlpha>("CollAlpha", 3),
+    setting<&S::backColor>("BackColor", 4),
+    setting<&S::foreColor>("ForeColor", 5),
+    setting<&S::backColorSelect>("BackColorSelect", 6),
+    setting<&S::foreColorSelect>("ForeColorSelect", 7),
+    setting<&S::foreColorHead>("ForeColorHead", 8),
+    setting<&S::tableColor>("TableColor", 9),
+    setting<&S::rows>("Rows", 10),
+    setting<&S::cols>("Cols", 11),
+    setting<&S::selectItem>("SelectItem", 12),
+    setting<&S::selectCol>("SelectCol", 13),
+    setting<&S::multiSelect>("MultiSelect", 14),
+    setting<&S::edit>("Edit", 15),
+    setting<&S::pictureHead>("PictureHead", 19, true),
+    setting<&S::font>("Font", 20),
+    setting<&S::fontSelect>("FontSelect", 21),
+    setting<&S::headBackColor>("HeadBackColor", 22),
+    setting<&S::headBrightColor>("HeadBrightColor", 23),
+    setting<&S::headShadowColor>("HeadShadowColor", 24),
+    setting<&S::backPicture>("BackPicture", 18),
+    setting<&S::backFillStyle>("BackFillStyle", 16),
+    setting<&S::backMoveStyle>("BackMoveStyle", 17),
+};
+// clang-format on
 
-bool readBoolean(const platform::PropertyBag& bag, const char* name)
-{
-    return bag.ReadProperty(QLatin1String(name), Variant(false)).toBool();
-}
+constexpr std::size_t kSettingCount = std::size(kStoredSettings);
 
-Variant noPicture()
+Variant emptyWhenNone(const Variant& picture)
 {
-    return Variant(platform::PicturePtr());
-}
-
-// The stored default of "PictureHead": a picture object without an image.
-Variant emptyPicture()
-{
-    return Variant(std::make_shared<const platform::Picture>());
+    return picture.toPicture() ? picture : Variant(std::make_shared<const platform::Picture>());
 }
 
 QSize screenPixels()
@@ -70,99 +83,46 @@ QSize screenPixels()
 
 } // namespace
 
+TabulonSettings Tabulon::defaultSettings() const
+{
+    TabulonSettings defaults;
+    defaults.font = AmbientFont();
+    defaults.fontSelect = AmbientFont();
+    return defaults;
+}
+
 void Tabulon::InitNew()
 {
-    smallChange_ = kSmallChange;
-    largeChange_ = kLargeChange;
-    check_ = false;
-    backColor_ = kBackColor;
-    foreColor_ = kForeColor;
-    backColorSelect_ = kBackColorSelect;
-    foreColorSelect_ = kForeColorSelect;
-    foreColorHead_ = kForeColorHead;
-    tableColor_ = kTableColor;
-    collAlpha_ = kCollAlpha;
     // Counts only: the tables, surfaces, row height, brush and pen come with loading.
-    rows_ = kRows;
-    cols_ = kCols;
-    selectItem_ = 0;
-    selectCol_ = 0;
-    multiSelect_ = false;
-    edit_ = false;
-    headBackColor_ = kHeadBackColor;
-    headBrightColor_ = kHeadBrightColor;
-    headShadowColor_ = kHeadShadowColor;
-    backFillStyle_ = Tile_Image;
-    backMoveStyle_ = Quiet_Move;
-    isKeyEvent_ = false;
-    font_ = AmbientFont();
-    fontSelect_ = AmbientFont();
-    backPicture_.reset();
-    pictureHead_.reset();
-    headPictureLoaded_ = false;
-    backPictureLoaded_ = false;
+    settings_ = defaultSettings();
+    unstored_.isKeyEvent = false;
+    surfaces_.headPictureLoaded = false;
+    surfaces_.backPictureLoaded = false;
 }
 
 void Tabulon::Save(platform::PropertyBag& bag)
 {
-    bag.WriteProperty(QStringLiteral("SmallChange"), Variant(smallChange_), Variant(kSmallChange));
-    bag.WriteProperty(QStringLiteral("LargeChange"), Variant(largeChange_), Variant(kLargeChange));
-    bag.WriteProperty(QStringLiteral("Check"), Variant(check_), Variant(false));
-    bag.WriteProperty(QStringLiteral("CollAlpha"), Variant(collAlpha_), Variant(kCollAlpha));
-    bag.WriteProperty(QStringLiteral("BackColor"), colourValue(backColor_), colourValue(kBackColor));
-    bag.WriteProperty(QStringLiteral("ForeColor"), colourValue(foreColor_), colourValue(kForeColor));
-    bag.WriteProperty(QStringLiteral("BackColorSelect"), colourValue(backColorSelect_), colourValue(kBackColorSelect));
-    bag.WriteProperty(QStringLiteral("ForeColorSelect"), colourValue(foreColorSelect_), colourValue(kForeColorSelect));
-    bag.WriteProperty(QStringLiteral("ForeColorHead"), colourValue(foreColorHead_), colourValue(kForeColorHead));
-    bag.WriteProperty(QStringLiteral("TableColor"), colourValue(tableColor_), colourValue(kTableColor));
-    bag.WriteProperty(QStringLiteral("Rows"), Variant(rows_), Variant(kRows));
-    bag.WriteProperty(QStringLiteral("Cols"), Variant(cols_), Variant(kCols));
-    bag.WriteProperty(QStringLiteral("SelectItem"), Variant(selectItem_), Variant(std::int32_t{0}));
-    bag.WriteProperty(QStringLiteral("SelectCol"), Variant(selectCol_), Variant(std::int32_t{0}));
-    bag.WriteProperty(QStringLiteral("MultiSelect"), Variant(multiSelect_), Variant(false));
-    bag.WriteProperty(QStringLiteral("Edit"), Variant(edit_), Variant(false));
-    // No header picture is written as the empty picture, so that it equals the default
-    // and is not stored; reading the missing value back gives none again.
-    bag.WriteProperty(QStringLiteral("PictureHead"), pictureHead_ ? Variant(pictureHead_) : emptyPicture(),
-                      emptyPicture());
-    bag.WriteProperty(QStringLiteral("Font"), Variant(font_), Variant(AmbientFont()));
-    bag.WriteProperty(QStringLiteral("FontSelect"), Variant(fontSelect_), Variant(AmbientFont()));
-    bag.WriteProperty(QStringLiteral("HeadBackColor"), colourValue(headBackColor_), colourValue(kHeadBackColor));
-    bag.WriteProperty(QStringLiteral("HeadBrightColor"), colourValue(headBrightColor_), colourValue(kHeadBrightColor));
-    bag.WriteProperty(QStringLiteral("HeadShadowColor"), colourValue(headShadowColor_), colourValue(kHeadShadowColor));
-    bag.WriteProperty(QStringLiteral("BackPicture"), Variant(backPicture_), noPicture());
-    bag.WriteProperty(QStringLiteral("BackFillStyle"), Variant(backFillStyle_), Variant(std::int32_t{Tile_Image}));
-    bag.WriteProperty(QStringLiteral("BackMoveStyle"), Variant(backMoveStyle_), Variant(std::int32_t{Quiet_Move}));
+    const TabulonSettings defaults = defaultSettings();
+    for (const StoredSetting& s : kStoredSettings) {
+        Variant value = s.stored(settings_);
+        Variant fallback = s.stored(defaults);
+        if (s.noneWrittenEmpty) {
+            value = emptyWhenNone(value);
+            fallback = emptyWhenNone(fallback);
+        }
+        bag.WriteProperty(QLatin1String(s.name), value, fallback);
+    }
 }
 
 void Tabulon::Load(platform::PropertyBag& bag)
 {
     // 1. Every value as it comes: no setter runs and nothing is reported changed.
-    smallChange_ = readLong(bag, "SmallChange", kSmallChange);
-    largeChange_ = readLong(bag, "LargeChange", kLargeChange);
-    check_ = readBoolean(bag, "Check");
-    collAlpha_ = readLong(bag, "CollAlpha", kCollAlpha);
-    backColor_ = readColour(bag, "BackColor", kBackColor);
-    foreColor_ = readColour(bag, "ForeColor", kForeColor);
-    backColorSelect_ = readColour(bag, "BackColorSelect", kBackColorSelect);
-    foreColorSelect_ = readColour(bag, "ForeColorSelect", kForeColorSelect);
-    foreColorHead_ = readColour(bag, "ForeColorHead", kForeColorHead);
-    tableColor_ = readColour(bag, "TableColor", kTableColor);
-    rows_ = readLong(bag, "Rows", kRows);
-    cols_ = readLong(bag, "Cols", kCols);
-    selectItem_ = readLong(bag, "SelectItem", 0);
-    selectCol_ = readLong(bag, "SelectCol", 0);
-    multiSelect_ = readBoolean(bag, "MultiSelect");
-    edit_ = readBoolean(bag, "Edit");
-    backFillStyle_ = readLong(bag, "BackFillStyle", Tile_Image);
-    backMoveStyle_ = readLong(bag, "BackMoveStyle", Quiet_Move);
-    backPicture_ = bag.ReadProperty(QStringLiteral("BackPicture"), noPicture()).toPicture();
-    pictureHead_ = bag.ReadProperty(QStringLiteral("PictureHead"), noPicture()).toPicture();
-    font_ = bag.ReadProperty(QStringLiteral("Font"), Variant(AmbientFont())).toFont();
-    fontSelect_ = bag.ReadProperty(QStringLiteral("FontSelect"), Variant(AmbientFont())).toFont();
-    headBackColor_ = readColour(bag, "HeadBackColor", kHeadBackColor);
-    headBrightColor_ = readColour(bag, "HeadBrightColor", kHeadBrightColor);
-    headShadowColor_ = readColour(bag, "HeadShadowColor", kHeadShadowColor);
+    std::array<const StoredSetting*, kSettingCount> readOrder{};
+    for (const StoredSetting& s : kStoredSettings)
+        readOrder.at(s.readPosition) = &s;
+    const TabulonSettings defaults = defaultSettings();
+    for (const StoredSetting* s : readOrder)
+        s->restore(settings_, bag.ReadProperty(QLatin1String(s->name), s->stored(defaults)));
     currentRow_ = 0;
     currentCol_ = 0;
 
@@ -171,40 +131,42 @@ void Tabulon::Load(platform::PropertyBag& bag)
     // the host can then set Cols and Rows as for a new grid, where counts that still asked
     // for the refused table would make every later Cols or Rows refused as well.
     table_.clear();
-    if (rows_ >= 1 && cols_ >= 1) {
+    if (settings_.rows >= 1 && settings_.cols >= 1) {
         try {
-            table_.resize(rows_, cols_);
+            table_.resize(settings_.rows, settings_.cols);
         } catch (const platform::AutomationError&) {
-            rows_ = 0;
-            cols_ = 0;
+            settings_.rows = 0;
+            settings_.cols = 0;
         }
     }
 
     // 3. Pictures. One that holds no image cannot be drawn, so it does not count as loaded.
-    headPictureLoaded_ = pictureHead_ && headPictureSurface_.LoadImage(pictureHead_, nullptr);
-    backPictureLoaded_ = backPicture_ && backPictureSurface_.LoadImage(backPicture_, nullptr);
+    surfaces_.headPictureLoaded =
+        settings_.pictureHead && surfaces_.headPicture.LoadImage(settings_.pictureHead, nullptr);
+    surfaces_.backPictureLoaded =
+        settings_.backPicture && surfaces_.backPicture.LoadImage(settings_.backPicture, nullptr);
 
     // 4.
-    isKeyEvent_ = false;
+    unstored_.isKeyEvent = false;
 
     // 5, 6. The main and work surfaces, as large as the screen so that resizing the
     // control never needs new ones.
-    mainSurface_.setFont(font_);
-    mainSurface_.setForeColor(foreColor_);
-    mainSurface_.setBackColor(backColor_);
-    workSurface_.setBackColor(backColor_);
+    surfaces_.main.setFont(settings_.font);
+    surfaces_.main.setForeColor(settings_.foreColor);
+    surfaces_.main.setBackColor(settings_.backColor);
+    surfaces_.work.setBackColor(settings_.backColor);
     const QSize screen = screenPixels();
-    mainSurface_.CreateScene(nullptr, screen.width(), screen.height(), 24);
-    workSurface_.CreateScene(nullptr, screen.width(), screen.height(), 24);
+    surfaces_.main.CreateScene(nullptr, screen.width(), screen.height(), 24);
+    surfaces_.work.CreateScene(nullptr, screen.width(), screen.height(), 24);
 
     // 7. Rows at least as high as the date editor.
     measureRowHeight();
-    if (rowHeight_ < timeText1_->height())
-        rowHeight_ = timeText1_->height();
+    if (layout_.rowHeight < controls_.timeText1->height())
+        layout_.rowHeight = controls_.timeText1->height();
 
     // 8. The main surface's brush and pen.
-    brushColor_ = platform::resolveOleColor(backColor_);
-    penColor_ = platform::resolveOleColor(tableColor_);
+    surfaces_.brushColor = platform::resolveOleColor(settings_.backColor);
+    surfaces_.penColor = platform::resolveOleColor(settings_.tableColor);
 }
 
 } // namespace tabulon

@@ -136,14 +136,16 @@ void writePointer(unsigned char* word, void* p)
     std::memcpy(word, &p, sizeof p);
 }
 
-template<typename T> T readWord(const unsigned char* word)
+template <typename T>
+T readWord(const unsigned char* word)
 {
     T v;
     std::memcpy(&v, word, sizeof v);
     return v;
 }
 
-template<typename T> void writeWord(unsigned char* word, T v)
+template <typename T>
+void writeWord(unsigned char* word, T v)
 {
     std::memcpy(word, &v, sizeof v);
 }
@@ -235,7 +237,7 @@ void TabulonTable::releaseAll()
     others_.clear();
 }
 
-template<typename T>
+template <typename T>
 void TabulonTable::removeOutside(QHash<std::uint64_t, T>& hash, std::int32_t rows, std::int32_t cols)
 {
     for (auto it = hash.begin(); it != hash.end();) {
@@ -251,12 +253,12 @@ void TabulonTable::resize(std::int32_t rows, std::int32_t cols)
     if (rows < 1 || cols < 1)
         throw AutomationError(ErrorKind::OutOfRange);
     const std::uint64_t cellCount = static_cast<std::uint64_t>(rows) * static_cast<std::uint64_t>(cols);
-    const std::uint64_t bytes = cellCount * sizeof(Cell) + static_cast<std::uint64_t>(rows)
-        + static_cast<std::uint64_t>(cols) * sizeof(TabulonColumn);
+    const std::uint64_t bytes = cellCount * sizeof(Cell) + static_cast<std::uint64_t>(rows) +
+                                static_cast<std::uint64_t>(cols) * sizeof(TabulonColumn);
     // Memory is asked about only when the table outgrows what it holds: the program sets
     // Rows one higher per listed line, and most of those steps need nothing new.
-    const std::uint64_t held = cells_.capacity() * sizeof(Cell) + flags_.capacity()
-        + columns_.capacity() * sizeof(TabulonColumn);
+    const std::uint64_t held =
+        cells_.capacity() * sizeof(Cell) + flags_.capacity() + columns_.capacity() * sizeof(TabulonColumn);
     if (cellCount > cells_.max_size() || (bytes > held && bytes > allocationLimit()))
         throw AutomationError(ErrorKind::OutOfRange);
 
@@ -404,11 +406,11 @@ void TabulonTable::setValue(std::int32_t row, std::int32_t col, const Variant& v
         Cell& target = cell(row, col);
         const std::uint8_t kind = target.meta & KindMask;
         unsigned char text[sizeof target.data] = {};
-        if ((target.meta & CaptionMask) != CaptionOwn && kind != KindStringHeap && kind != KindOther
-            && encodeInline(text, value.stringView())) {
+        if ((target.meta & CaptionMask) != CaptionOwn && kind != KindStringHeap && kind != KindOther &&
+            encodeInline(text, value.stringView())) {
             std::memcpy(target.data, text, sizeof text);
-            target.meta = static_cast<std::uint8_t>(std::uint8_t{CaptionFromValue} | std::uint8_t{KindStringInline}
-                                                    | (target.meta & (RowMergedBit | ColMergedBit)));
+            target.meta = static_cast<std::uint8_t>(std::uint8_t{CaptionFromValue} | std::uint8_t{KindStringInline} |
+                                                    (target.meta & (RowMergedBit | ColMergedBit)));
             return;
         }
     }

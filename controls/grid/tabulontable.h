@@ -108,8 +108,15 @@ private:
     // meta: bits 0-3 the value's kind, bits 4-5 where the caption comes from, bits 6-7
     // the merge marks.
     enum Kind : std::uint8_t {
-        KindEmpty, KindNull, KindBoolean, KindInteger, KindLong, KindSingle, KindDouble,
-        KindCurrency, KindDate,
+        KindEmpty,
+        KindNull,
+        KindBoolean,
+        KindInteger,
+        KindLong,
+        KindSingle,
+        KindDouble,
+        KindCurrency,
+        KindDate,
         KindStringInline, // the value's text fills the cell's 16 bytes
         KindStringHeap,   // the value's text is a heap block, pointer in the value word
         KindOther,        // objects and arrays, kept in others_
@@ -151,12 +158,13 @@ private:
     void releaseCell(Cell& c, std::int32_t row, std::int32_t col);
     void releaseAll();
     void writeCell(std::int32_t row, std::int32_t col, const platform::Variant& value, const QString* ownCaption);
-    template<typename T> static void removeOutside(QHash<std::uint64_t, T>& hash, std::int32_t rows, std::int32_t cols);
+    template <typename T>
+    static void removeOutside(QHash<std::uint64_t, T>& hash, std::int32_t rows, std::int32_t cols);
 
     std::int32_t rows_ = 0;
     std::int32_t cols_ = 0;
-    std::vector<Cell> cells_;          // row-major, rows_ × cols_
-    std::vector<std::uint8_t> flags_;  // one byte of RowFlag per row
+    std::vector<Cell> cells_;         // row-major, rows_ × cols_
+    std::vector<std::uint8_t> flags_; // one byte of RowFlag per row
     std::vector<TabulonColumn> columns_;
     QHash<std::uint64_t, platform::Variant> others_;
     QHash<std::uint64_t, TabulonSpans> spans_;

@@ -2,7 +2,7 @@
 
 #include "controls/picturebutton/picturebuttonart.h"
 #include "controls/picturebutton/rectstrshape.h"
-#include "platform/propertybag.h"
+#include "controls/storedsetting.h"
 
 #include <QFocusEvent>
 #include <QLabel>
@@ -28,21 +28,8 @@ bool hasImage(const PicturePtr& picture)
     return picture && !picture->image.isNull();
 }
 
-// Stored pictures default to Nothing.
-Variant noPicture()
-{
-    return Variant(PicturePtr());
-}
-
-PicturePtr readPicture(const platform::PropertyBag& bag, const char* name)
-{
-    return bag.ReadProperty(QLatin1String(name), noPicture()).toPicture();
-}
-
-void writePicture(platform::PropertyBag& bag, const char* name, const PicturePtr& picture)
-{
-    bag.WriteProperty(QLatin1String(name), Variant(picture), noPicture());
-}
+// The stored default of Enabled.
+constexpr bool kEnabled = true;
 
 } // namespace
 
@@ -58,7 +45,7 @@ PictureButton::PictureButton(QWidget* parent) : QWidget(parent)
     timer1_.setObjectName(QStringLiteral("Timer1"));
     connect(&timer1_, &QTimer::timeout, this, &PictureButton::repeatTick);
     InitNew();
-    showPicture(picture_);
+    showPicture(settings_.picture);
     fitToBase();
 }
 
@@ -68,98 +55,59 @@ PictureButton::~PictureButton() = default;
 
 void PictureButton::InitNew()
 {
-    autoMouseDown_ = false;
-    picture_ = artPicture(ButtonArt::Normal);
-    mouseMovePicture_ = artPicture(ButtonArt::Normal);
-    mouseMoveFocusPicture_ = artPicture(ButtonArt::Focus);
-    mouseDownPicture_ = artPicture(ButtonArt::Pressed);
-    mouseDownFocusPicture_ = artPicture(ButtonArt::Pressed);
-    focusPicture_ = artPicture(ButtonArt::Focus);
-    falsePicture_ = artPicture(ButtonArt::Disabled);
+    settings_ = Settings{};
+    settings_.picture = artPicture(ButtonArt::Normal);
+    settings_.mouseMovePicture = artPicture(ButtonArt::Normal);
+    settings_.mouseMoveFocusPicture = artPicture(ButtonArt::Focus);
+    settings_.mouseDownPicture = artPicture(ButtonArt::Pressed);
+    settings_.mouseDownFocusPicture = artPicture(ButtonArt::Pressed);
+    settings_.focusPicture = artPicture(ButtonArt::Focus);
+    settings_.falsePicture = artPicture(ButtonArt::Disabled);
     takeBaseSize();
-    rectStr_ = QString::fromLatin1(kDefaultRectStr);
 }
 
 void PictureButton::Load(platform::PropertyBag& bag)
 {
-    picture_ = readPicture(bag, "Picture");
+    const Settings defaults;
+    stored::read(bag, "Picture", settings_.picture, defaults.picture);
     takeBaseSize();
-    mouseMovePicture_ = readPicture(bag, "MouseMovePicture");
-    mouseMoveFocusPicture_ = readPicture(bag, "MouseMoveFocusPicture");
-    mouseDownPicture_ = readPicture(bag, "MouseDownPicture");
-    mouseDownFocusPicture_ = readPicture(bag, "MouseDownFocusPicture");
-    focusPicture_ = readPicture(bag, "FocusPicture");
-    falsePicture_ = readPicture(bag, "FalsePicture");
-    autoMouseDown_ = bag.ReadProperty(QStringLiteral("AutoMouseDown"), Variant(false)).toBool();
+    stored::read(bag, "MouseMovePicture", settings_.mouseMovePicture, defaults.mouseMovePicture);
+    stored::read(bag, "MouseMoveFocusPicture", settings_.mouseMoveFocusPicture, defaults.mouseMoveFocusPicture);
+    stored::read(bag, "MouseDownPicture", settings_.mouseDownPicture, defaults.mouseDownPicture);
+    stored::read(bag, "MouseDownFocusPicture", settings_.mouseDownFocusPicture, defaults.mouseDownFocusPicture);
+    stored::read(bag, "FocusPicture", settings_.focusPicture, defaults.focusPicture);
+    stored::read(bag, "FalsePicture", settings_.falsePicture, defaults.falsePicture);
+    stored::read(bag, "AutoMouseDown", settings_.autoMouseDown, defaults.autoMouseDown);
     // The enabled state only: the shown picture follows at the next change of state.
-    setEnabled(bag.ReadProperty(QStringLiteral("Enabled"), Variant(true)).toBool());
-    rectStr_ = bag.ReadProperty(QStringLiteral("RectStr"), Variant(QString::fromLatin1(kDefaultRectStr))).toText();
+    bool enabled = kEnabled;
+    stored::read(bag, "Enabled", enabled, kEnabled);
+    setEnabled(enabled);
+    stored::read(bag, "RectStr", settings_.rectStr, defaults.rectStr);
 }
 
 void PictureButton::Save(platform::PropertyBag& bag)
 {
-    writePicture(bag, "MouseMovePicture", mouseMovePicture_);
-    writePicture(bag, "MouseMoveFocusPicture", mouseMoveFocusPicture_);
-    writePicture(bag, "MouseDownPicture", mouseDownPicture_);
-    writePicture(bag, "MouseDownFocusPicture", mouseDownFocusPicture_);
-    writePicture(bag, "Picture", picture_);
-    writePicture(bag, "FocusPicture", focusPicture_);
-    writePicture(bag, "FalsePicture", falsePicture_);
-    bag.WriteProperty(QStringLiteral("AutoMouseDown"), Variant(autoMouseDown_), Variant(false));
-    bag.WriteProperty(QStringLiteral("Enabled"), Variant(Enabled()), Variant(true));
-    bag.WriteProperty(QStringLiteral("RectStr"), Variant(rectStr_), Variant(QString::fromLatin1(kDefaultRectStr)));
+    const Settings defaults;
+    stored::write(bag, "MouseMovePicture", settings_.mouseMovePicture, defaults.mouseMovePicture);
+    stored::write(bag, "MouseMoveFocusPicture", settings_.mouseMoveFocusPicture, defaults.mouseMoveFocusPicture);
+    stored::write(bag, "MouseDownPicture", settings_.mouseDownPicture, defaults.mouseDownPicture);
+    stored::write(bag, "MouseDownFocusPicture", settings_.mouseDownFocusPicture, defaults.mouseDownFocusPicture);
+    stored::write(bag, "Picture", settings_.picture, defaults.picture);
+    stored::write(bag, "FocusPicture", settings_.focusPicture, defaults.focusPicture);
+    stored::write(bag, "FalsePicture", settings_.falsePicture, defaults.falsePicture);
+    stored::write(bag, "AutoMouseDown", settings_.autoMouseDown, defaults.autoMouseDown);
+    stored::write(bag, "Enabled", Enabled(), kEnabled);
+    stored::write(bag, "RectStr", settings_.rectStr, defaults.rectStr);
 }
 
 // --- Properties ---
 
 void PictureButton::setPicture(const PicturePtr& picture)
 {
-    picture_ = picture;
+    settings_.picture = picture;
     takeBaseSize();
     PropertyChanged(QStringLiteral("Picture"));
-    showPicture(hasFocus_ ? focusPicture_ : picture_);
-}
-
-void PictureButton::setFocusPicture(const PicturePtr& picture)
-{
-    focusPicture_ = picture;
-    PropertyChanged(QStringLiteral("FocusPicture"));
-}
-
-void PictureButton::setFalsePicture(const PicturePtr& picture)
-{
-    falsePicture_ = picture;
-    PropertyChanged(QStringLiteral("FalsePicture"));
-}
-
-void PictureButton::setMouseMovePicture(const PicturePtr& picture)
-{
-    mouseMovePicture_ = picture;
-    PropertyChanged(QStringLiteral("MouseMovePicture"));
-}
-
-void PictureButton::setMouseMoveFocusPicture(const PicturePtr& picture)
-{
-    mouseMoveFocusPicture_ = picture;
-    PropertyChanged(QStringLiteral("MouseMoveFocusPicture"));
-}
-
-void PictureButton::setMouseDownPicture(const PicturePtr& picture)
-{
-    mouseDownPicture_ = picture;
-    PropertyChanged(QStringLiteral("MouseDownPicture"));
-}
-
-void PictureButton::setMouseDownFocusPicture(const PicturePtr& picture)
-{
-    mouseDownFocusPicture_ = picture;
-    PropertyChanged(QStringLiteral("MouseDownFocusPicture"));
-}
-
-void PictureButton::setAutoMouseDown(bool value)
-{
-    autoMouseDown_ = value;
-    PropertyChanged(QStringLiteral("AutoMouseDown"));
+    showPicture(hasFocus_ ? settings_.focusPicture : settings_.picture);
 }
 
 bool PictureButton::Enabled() const
@@ -177,20 +125,19 @@ void PictureButton::setEnabledState(bool value)
         clickArmed_ = false;
     }
     setEnabled(value);
-    showPicture(!value ? falsePicture_ : hasFocus_ ? focusPicture_ : picture_);
+    showPicture(!value ? settings_.falsePicture : hasFocus_ ? settings_.focusPicture : settings_.picture);
     PropertyChanged(QStringLiteral("Enabled"));
 }
 
 void PictureButton::setRectStr(const QString& value)
 {
-    rectStr_ = value;
-    PropertyChanged(QStringLiteral("RectStr"));
+    changeProperty(settings_.rectStr, value, QStringLiteral("RectStr"));
     ShowRECT();
 }
 
 void PictureButton::ShowRECT()
 {
-    const std::optional<QRegion> region = rectStrRegion(rectStr_, size());
+    const std::optional<QRegion> region = rectStrRegion(settings_.rectStr, size());
     if (!region)
         return;
     // An empty mask would mean no mask at all; a shape that covers nothing keeps the
@@ -226,8 +173,8 @@ void PictureButton::showPicture(const PicturePtr& picture)
 
 void PictureButton::takeBaseSize()
 {
-    if (hasImage(picture_))
-        baseSize_ = picture_->image.size();
+    if (hasImage(settings_.picture))
+        baseSize_ = settings_.picture->image.size();
 }
 
 void PictureButton::fitToBase()
@@ -243,7 +190,7 @@ void PictureButton::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // A button loaded disabled shows it from the start.
-    showPicture(Enabled() ? picture_ : falsePicture_);
+    showPicture(Enabled() ? settings_.picture : settings_.falsePicture);
     fitToBase();
     ShowRECT();
 }
@@ -268,14 +215,14 @@ void PictureButton::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
     hasFocus_ = true;
-    showPicture(pressed_ ? mouseDownPicture_ : focusPicture_);
+    showPicture(pressed_ ? settings_.mouseDownPicture : settings_.focusPicture);
 }
 
 void PictureButton::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
     hasFocus_ = false;
-    showPicture(picture_);
+    showPicture(settings_.picture);
 }
 
 // --- Mouse on Picture1 ---
@@ -300,8 +247,7 @@ bool PictureButton::eventFilter(QObject* watched, QEvent* event)
         if (isEnabled())
             leftReleased(*static_cast<QMouseEvent*>(event));
         return true;
-    default:
-        return QWidget::eventFilter(watched, event);
+    default: return QWidget::eventFilter(watched, event);
     }
 }
 
@@ -320,9 +266,9 @@ void PictureButton::pointerMoved(const QMouseEvent& event)
     if (!capturing())
         picture1_->grabMouse();
     if (event.buttons() == Qt::LeftButton)
-        showPicture(hasFocus_ ? mouseDownPicture_ : mouseDownFocusPicture_);
+        showPicture(hasFocus_ ? settings_.mouseDownPicture : settings_.mouseDownFocusPicture);
     else
-        showPicture(hasFocus_ ? mouseMoveFocusPicture_ : mouseMovePicture_);
+        showPicture(hasFocus_ ? settings_.mouseMoveFocusPicture : settings_.mouseMovePicture);
 }
 
 void PictureButton::pointerLeft()
@@ -330,7 +276,7 @@ void PictureButton::pointerLeft()
     releaseCapture();
     pressed_ = false;
     timer1_.stop();
-    showPicture(hasFocus_ ? focusPicture_ : picture_);
+    showPicture(hasFocus_ ? settings_.focusPicture : settings_.picture);
 }
 
 void PictureButton::leftPressed(const QMouseEvent& event)
@@ -344,11 +290,11 @@ void PictureButton::leftPressed(const QMouseEvent& event)
         return;
     }
     clickArmed_ = true;
-    if (shown_ == mouseDownPicture_)
+    if (shown_ == settings_.mouseDownPicture)
         return;
     pressed_ = true;
-    showPicture(mouseDownPicture_);
-    if (autoMouseDown_) {
+    showPicture(settings_.mouseDownPicture);
+    if (settings_.autoMouseDown) {
         timer1_.setInterval(kRepeatDelayMs);
         timer1_.start();
     }
@@ -363,7 +309,7 @@ void PictureButton::leftReleased(const QMouseEvent& event)
     if (pressed_) {
         pressed_ = false;
         timer1_.stop();
-        showPicture(mouseMoveFocusPicture_);
+        showPicture(settings_.mouseMoveFocusPicture);
     }
     if (click)
         raiseClick();

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "controls/librarycontrol.h"
 #include "controls/picturebutton/picturebuttonids.h"
-#include "platform/control.h"
 #include "platform/variant.h"
 
 #include <QSize>
@@ -25,7 +25,7 @@ namespace tabulon {
 // QWidget::setEnabled (which changes the enabled state without choosing the picture).
 // Hosts reach the members through Invoke (ids of picturebuttonids.h); Click is raised to
 // the advised event sink.
-class PictureButton : public QWidget, public platform::Control {
+class PictureButton : public QWidget, public LibraryControl {
     Q_OBJECT
 
 public:
@@ -35,6 +35,20 @@ public:
     static constexpr int kRepeatIntervalMs = 50;
     static constexpr char kDefaultRectStr[] = "#1;0,0;88,33;11,11";
 
+    // The settings the host's store keeps, at the store's defaults. A new button shows
+    // the library's own artwork instead of no pictures (InitNew).
+    struct Settings {
+        platform::PicturePtr picture;
+        platform::PicturePtr focusPicture;
+        platform::PicturePtr falsePicture;
+        platform::PicturePtr mouseMovePicture;
+        platform::PicturePtr mouseMoveFocusPicture;
+        platform::PicturePtr mouseDownPicture;
+        platform::PicturePtr mouseDownFocusPicture;
+        bool autoMouseDown = false;
+        QString rectStr = QString::fromLatin1(kDefaultRectStr);
+    };
+
     // A new button holds the default pictures and settings (the new-instance step), so a
     // button made in code is usable without InitNew or Load.
     explicit PictureButton(QWidget* parent = nullptr);
@@ -42,32 +56,54 @@ public:
 
     // --- platform::Control ---
     QWidget* Window() override { return this; }
-    platform::Variant Invoke(platform::DispId id, platform::InvokeKind kind, std::vector<platform::Variant>& args) override;
+    platform::Variant Invoke(platform::DispId id, platform::InvokeKind kind,
+                             std::vector<platform::Variant>& args) override;
     void InitNew() override;
     void Load(platform::PropertyBag& bag) override;
     void Save(platform::PropertyBag& bag) override;
 
     // --- Properties ---
-    platform::PicturePtr Picture() const { return picture_; }
+    platform::PicturePtr Picture() const { return settings_.picture; }
     void setPicture(const platform::PicturePtr& picture);
-    platform::PicturePtr FocusPicture() const { return focusPicture_; }
-    void setFocusPicture(const platform::PicturePtr& picture);
-    platform::PicturePtr FalsePicture() const { return falsePicture_; }
-    void setFalsePicture(const platform::PicturePtr& picture);
-    platform::PicturePtr MouseMovePicture() const { return mouseMovePicture_; }
-    void setMouseMovePicture(const platform::PicturePtr& picture);
-    platform::PicturePtr MouseMoveFocusPicture() const { return mouseMoveFocusPicture_; }
-    void setMouseMoveFocusPicture(const platform::PicturePtr& picture);
-    platform::PicturePtr MouseDownPicture() const { return mouseDownPicture_; }
-    void setMouseDownPicture(const platform::PicturePtr& picture);
-    platform::PicturePtr MouseDownFocusPicture() const { return mouseDownFocusPicture_; }
-    void setMouseDownFocusPicture(const platform::PicturePtr& picture);
-    bool AutoMouseDown() const { return autoMouseDown_; }
-    void setAutoMouseDown(bool value);
+    platform::PicturePtr FocusPicture() const { return settings_.focusPicture; }
+    void setFocusPicture(const platform::PicturePtr& picture)
+    {
+        changeProperty(settings_.focusPicture, picture, QStringLiteral("FocusPicture"));
+    }
+    platform::PicturePtr FalsePicture() const { return settings_.falsePicture; }
+    void setFalsePicture(const platform::PicturePtr& picture)
+    {
+        changeProperty(settings_.falsePicture, picture, QStringLiteral("FalsePicture"));
+    }
+    platform::PicturePtr MouseMovePicture() const { return settings_.mouseMovePicture; }
+    void setMouseMovePicture(const platform::PicturePtr& picture)
+    {
+        changeProperty(settings_.mouseMovePicture, picture, QStringLiteral("MouseMovePicture"));
+    }
+    platform::PicturePtr MouseMoveFocusPicture() const { return settings_.mouseMoveFocusPicture; }
+    void setMouseMoveFocusPicture(const platform::PicturePtr& picture)
+    {
+        changeProperty(settings_.mouseMoveFocusPicture, picture, QStringLiteral("MouseMoveFocusPicture"));
+    }
+    platform::PicturePtr MouseDownPicture() const { return settings_.mouseDownPicture; }
+    void setMouseDownPicture(const platform::PicturePtr& picture)
+    {
+        changeProperty(settings_.mouseDownPicture, picture, QStringLiteral("MouseDownPicture"));
+    }
+    platform::PicturePtr MouseDownFocusPicture() const { return settings_.mouseDownFocusPicture; }
+    void setMouseDownFocusPicture(const platform::PicturePtr& picture)
+    {
+        changeProperty(settings_.mouseDownFocusPicture, picture, QStringLiteral("MouseDownFocusPicture"));
+    }
+    bool AutoMouseDown() const { return settings_.autoMouseDown; }
+    void setAutoMouseDown(bool value)
+    {
+        changeProperty(settings_.autoMouseDown, value, QStringLiteral("AutoMouseDown"));
+    }
     // The control's own enabled state (not its parent's).
     bool Enabled() const;
     void setEnabledState(bool value);
-    const QString& RectStr() const { return rectStr_; }
+    const QString& RectStr() const { return settings_.rectStr; }
     void setRectStr(const QString& value);
 
     // --- Methods ---
@@ -112,15 +148,7 @@ private:
     void raiseClick();
     bool inside(QPointF pos) const;
 
-    platform::PicturePtr picture_;
-    platform::PicturePtr focusPicture_;
-    platform::PicturePtr falsePicture_;
-    platform::PicturePtr mouseMovePicture_;
-    platform::PicturePtr mouseMoveFocusPicture_;
-    platform::PicturePtr mouseDownPicture_;
-    platform::PicturePtr mouseDownFocusPicture_;
-    bool autoMouseDown_ = false;
-    QString rectStr_;
+    Settings settings_;
 
     bool hasFocus_ = false;
     bool pressed_ = false;

@@ -12,17 +12,19 @@ using platform::InvokeKind;
 using platform::Variant;
 namespace dispid = picturebutton::dispid;
 using platform::booleanProperty;
-using platform::pictureProperty;
-using platform::textProperty;
 using platform::Call;
 using platform::Get;
 using platform::Let;
+using platform::pictureProperty;
 using platform::Set;
+using platform::textProperty;
 
 const platform::DispatchMember<PictureButton> kMembers[] = {
     {dispid::Picture, Get | Set, 0, pictureProperty<&PictureButton::Picture, &PictureButton::setPicture>},
-    {dispid::FocusPicture, Get | Set, 0, pictureProperty<&PictureButton::FocusPicture, &PictureButton::setFocusPicture>},
-    {dispid::FalsePicture, Get | Set, 0, pictureProperty<&PictureButton::FalsePicture, &PictureButton::setFalsePicture>},
+    {dispid::FocusPicture, Get | Set, 0,
+     pictureProperty<&PictureButton::FocusPicture, &PictureButton::setFocusPicture>},
+    {dispid::FalsePicture, Get | Set, 0,
+     pictureProperty<&PictureButton::FalsePicture, &PictureButton::setFalsePicture>},
     {dispid::MouseMovePicture, Get | Set, 0,
      pictureProperty<&PictureButton::MouseMovePicture, &PictureButton::setMouseMovePicture>},
     {dispid::MouseMoveFocusPicture, Get | Set, 0,
@@ -31,7 +33,8 @@ const platform::DispatchMember<PictureButton> kMembers[] = {
      pictureProperty<&PictureButton::MouseDownPicture, &PictureButton::setMouseDownPicture>},
     {dispid::MouseDownFocusPicture, Get | Set, 0,
      pictureProperty<&PictureButton::MouseDownFocusPicture, &PictureButton::setMouseDownFocusPicture>},
-    {dispid::AutoMouseDown, Get | Let, 0, booleanProperty<&PictureButton::AutoMouseDown, &PictureButton::setAutoMouseDown>},
+    {dispid::AutoMouseDown, Get | Let, 0,
+     booleanProperty<&PictureButton::AutoMouseDown, &PictureButton::setAutoMouseDown>},
     {dispid::Enabled, Get | Let, 0, booleanProperty<&PictureButton::Enabled, &PictureButton::setEnabledState>},
     {dispid::RectStr, Get | Let, 0, textProperty<&PictureButton::RectStr, &PictureButton::setRectStr>},
     {dispid::ShowRECT, Call, 0,

@@ -377,8 +377,8 @@ void GDIPlusClass::plotLine(int x1, int y1, int x2, int y2, QRgb colour, int lin
     painter_.setPen(previous);
 }
 
-void GDIPlusClass::DrawLine(int x1, int y1, int x2, int y2, platform::OleColor lineColor,
-                            platform::OleColor backColor, int lineMode, int lineStyle, int alpha)
+void GDIPlusClass::DrawLine(int x1, int y1, int x2, int y2, platform::OleColor lineColor, platform::OleColor backColor,
+                            int lineMode, int lineStyle, int alpha)
 {
     if (!hasSurface() || alpha != 100)
         return;
@@ -390,18 +390,13 @@ void GDIPlusClass::DrawLine(int x1, int y1, int x2, int y2, platform::OleColor l
         plotLine(left, bottom, left, top, line, lineStyle);
     };
     switch (lineMode) {
-    case 0:
-        plotLine(x1, y1, x2, y2, line, lineStyle);
-        break;
-    case 1:
-        outline(x1, y1, x2, y2);
-        break;
+    case 0: plotLine(x1, y1, x2, y2, line, lineStyle); break;
+    case 1: outline(x1, y1, x2, y2); break;
     case 2:
         fillPixels(x1, y1, x2, y2, kOpaque | platform::toQRgb(backColor));
         outline(x1, y1, x2 - 1, y2 - 1);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -433,10 +428,12 @@ void GDIPlusClass::BlendFrom(const GDIPlusClass& from, const QRect& source, cons
 
     // Nearest source pixel of each target column and row, sampled at pixel centres.
     auto sourceColumn = [&](int x) {
-        return source.left() + static_cast<int>((2 * qint64(x - target.left()) + 1) * source.width() / (2 * qint64(target.width())));
+        return source.left() +
+               static_cast<int>((2 * qint64(x - target.left()) + 1) * source.width() / (2 * qint64(target.width())));
     };
     auto sourceRow = [&](int y) {
-        return source.top() + static_cast<int>((2 * qint64(y - target.top()) + 1) * source.height() / (2 * qint64(target.height())));
+        return source.top() +
+               static_cast<int>((2 * qint64(y - target.top()) + 1) * source.height() / (2 * qint64(target.height())));
     };
 
     QRgb* dstBase = reinterpret_cast<QRgb*>(image_.bits());
@@ -513,8 +510,8 @@ void GDIPlusClass::DrawText(const QRect& rect, const QString& text, Qt::Alignmen
     const QPen previous = painter_.pen();
     painter_.setPen(QColor::fromRgb(platform::toQRgb(colour)));
     // Without Qt::TextDontClip the painter clips to the rectangle whenever the text overflows.
-    painter_.drawText(rect, static_cast<int>(Qt::TextSingleLine | Qt::AlignVCenter | (horizontal & Qt::AlignHorizontal_Mask)),
-                      text);
+    painter_.drawText(
+        rect, static_cast<int>(Qt::TextSingleLine | Qt::AlignVCenter | (horizontal & Qt::AlignHorizontal_Mask)), text);
     painter_.setPen(previous);
 }
 

@@ -50,7 +50,10 @@ const std::vector<ColumnStyle>& columnStyles()
         {"名称 (TextType)", 130, Left_Alignment, TextType, {Variant(std::int32_t{20}), Variant(std::int32_t{0})}},
         {"备注 (TextCoLfType)", 140, Left_Alignment, TextCoLfType, {}},
         // At most 500 with one decimal, never below 0.
-        {"数量 (NumericType)", 110, Right_Alignment, NumericType,
+        {"数量 (NumericType)",
+         110,
+         Right_Alignment,
+         NumericType,
          {Variant(std::int32_t{500}), Variant(std::int32_t{0}), Variant(std::int32_t{1})}},
         {"单位 (ComboType)", 100, Center_Alignment, ComboType, {}},
         {"供应商 (ComboTextType)", 140, Left_Alignment, ComboTextType, {}},
@@ -138,7 +141,8 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent)
     try {
         fillGrid();
     } catch (const platform::AutomationError& e) {
-        appendLog(QStringLiteral("The grid refused the sample data: %1").arg(platform::AutomationError::describe(e.kind())));
+        appendLog(
+            QStringLiteral("The grid refused the sample data: %1").arg(platform::AutomationError::describe(e.kind())));
     }
 }
 
@@ -149,8 +153,7 @@ void GalleryWindow::createGrid(QWidget* area)
         loadError_ = loaded.error;
         return;
     }
-    std::unique_ptr<platform::Control> control =
-        loaded.registry.createControl(QString::fromLatin1(tabulon::ProgId));
+    std::unique_ptr<platform::Control> control = loaded.registry.createControl(QString::fromLatin1(tabulon::ProgId));
     if (!control) {
         loadError_ = QStringLiteral("no class %1 in the control library").arg(QLatin1String(tabulon::ProgId));
         return;
@@ -177,8 +180,9 @@ void GalleryWindow::fillGrid()
     const std::vector<ColumnStyle>& styles = columnStyles();
     for (std::int32_t col = 1; col <= ColumnCount; ++col) {
         const ColumnStyle& s = styles[std::size_t(col - 1)];
-        std::vector<Variant> args{Variant(col),   Variant(s.width),    Variant(s.alignment),
-                                  Variant(std::int32_t{tabulon::CollStyle}), Variant(true), Variant(s.editType)};
+        std::vector<Variant> args{Variant(col),         Variant(s.width),
+                                  Variant(s.alignment), Variant(std::int32_t{tabulon::CollStyle}),
+                                  Variant(true),        Variant(s.editType)};
         args.insert(args.end(), s.parameters.begin(), s.parameters.end());
         call(grid, dispid::SetStyle, std::move(args));
         call(grid, dispid::SetValue, {Variant(std::int32_t{1}), Variant(col), Variant(QString::fromUtf8(s.title))});
@@ -216,7 +220,8 @@ void GalleryWindow::Event(platform::DispId eventId, std::vector<platform::Varian
     QString line = eventText(eventId, args);
     // Inside EditOver the host can tell a commit by Enter from one by mouse or focus.
     if (eventId == tabulon::eventid::EditOver && grid_)
-        line += QStringLiteral(" IsKeyEvent=") + valueText(invoke(*grid_, dispid::IsKeyEvent, InvokeKind::PropertyGet, {}));
+        line +=
+            QStringLiteral(" IsKeyEvent=") + valueText(invoke(*grid_, dispid::IsKeyEvent, InvokeKind::PropertyGet, {}));
     appendLog(line);
     answer(eventId, args);
 }

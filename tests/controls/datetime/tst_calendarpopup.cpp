@@ -1,3 +1,5 @@
+#include "calendarfixture.h"
+
 #include "controls/datetime/calendarpopup.h"
 #include "platform/datetimepattern.h"
 #include "platform/locale.h"
@@ -23,8 +25,7 @@ CivilDateTime at(int year, int month, int day, QTime time = QTime(0, 0))
 
 // Opens `calendar` on `date` for `target`, runs `action` on the shown pop-up and closes it
 // if the action left it open, so that a failed step cannot leave a test waiting.
-void runCalendar(选择日期& calendar, const CivilDateTime& date, QLineEdit* target,
-                 const std::function<void()>& action)
+void runCalendar(选择日期& calendar, const CivilDateTime& date, QLineEdit* target, const std::function<void()>& action)
 {
     whenModalShown([&calendar, action](QWidget*) {
         action();
@@ -32,20 +33,6 @@ void runCalendar(选择日期& calendar, const CivilDateTime& date, QLineEdit* t
             calendar.reject();
     });
     calendar.显示时间(120, 80, date, target);
-}
-
-// The centre of day `n` on the day grid, in its pixels; (-1, -1) when no cell holds it.
-QPoint dayCentre(const 选择日期& calendar, int n)
-{
-    const CalendarMonth& cells = calendar.DayCells();
-    for (int r = 1; r < cells.rowCount(); ++r) {
-        for (int c = 1; c <= 7; ++c) {
-            if (cells.day(c, r) == n)
-                return QPoint((c - 1) * calendar.cellWidth() / 15 + calendar.cellWidth() / 30,
-                              r * calendar.cellHeight() / 15 + calendar.cellHeight() / 30);
-        }
-    }
-    return QPoint(-1, -1);
 }
 
 QString shown(const 选择日期& calendar)
@@ -78,8 +65,8 @@ private slots:
 void TestCalendarPopup::monthTable_data()
 {
     QTest::addColumn<QDate>("month");
-    QTest::addColumn<int>("rows");          // R, the header included
-    QTest::addColumn<int>("firstColumn");   // where day 1 stands in row 1
+    QTest::addColumn<int>("rows");           // R, the header included
+    QTest::addColumn<int>("firstColumn");    // where day 1 stands in row 1
     QTest::addColumn<QPoint>("lastDayCell"); // column, row of the month's last day
 
     QTest::newRow("February 2009 starts on Sunday") << QDate(2009, 2, 10) << 5 << 1 << QPoint(7, 4);
@@ -275,13 +262,20 @@ void TestCalendarPopup::arrows_data()
     QTest::addColumn<QString>("arrow");
     QTest::addColumn<QString>("result");
 
-    QTest::newRow("31 January, next month, common year") << QDate(2007, 1, 31) << "Label6" << "2007-02-28 00:00:00";
-    QTest::newRow("31 January, next month, leap year") << QDate(2008, 1, 31) << "Label6" << "2008-02-29 00:00:00";
-    QTest::newRow("next month wraps into the next year") << QDate(2007, 12, 5) << "Label6" << "2008-01-05 00:00:00";
-    QTest::newRow("previous month wraps into the last year") << QDate(2008, 1, 5) << "Label5" << "2007-12-05 00:00:00";
-    QTest::newRow("31 March, previous month") << QDate(2009, 3, 31) << "Label5" << "2009-02-28 00:00:00";
-    QTest::newRow("29 February, next year") << QDate(2008, 2, 29) << "Label3" << "2009-02-28 00:00:00";
-    QTest::newRow("previous year") << QDate(2007, 12, 5) << "Label2" << "2006-12-05 00:00:00";
+    QTest::newRow("31 January, next month, common year") << QDate(2007, 1, 31) << "Label6"
+                                                         << "2007-02-28 00:00:00";
+    QTest::newRow("31 January, next month, leap year") << QDate(2008, 1, 31) << "Label6"
+                                                       << "2008-02-29 00:00:00";
+    QTest::newRow("next month wraps into the next year") << QDate(2007, 12, 5) << "Label6"
+                                                         << "2008-01-05 00:00:00";
+    QTest::newRow("previous month wraps into the last year") << QDate(2008, 1, 5) << "Label5"
+                                                             << "2007-12-05 00:00:00";
+    QTest::newRow("31 March, previous month") << QDate(2009, 3, 31) << "Label5"
+                                              << "2009-02-28 00:00:00";
+    QTest::newRow("29 February, next year") << QDate(2008, 2, 29) << "Label3"
+                                            << "2009-02-28 00:00:00";
+    QTest::newRow("previous year") << QDate(2007, 12, 5) << "Label2"
+                                   << "2006-12-05 00:00:00";
 }
 
 void TestCalendarPopup::arrows()
@@ -312,25 +306,41 @@ void TestCalendarPopup::typedYearAndMonth_data()
 {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("byKeys"); // typed key by key, else the box's whole text set at once
+    QTest::addColumn<bool>("byKeys");    // typed key by key, else the box's whole text set at once
     QTest::addColumn<QString>("result"); // from 2008-02-29 10:20:00
 
-    QTest::newRow("year 2009 typed") << "Text1" << "2009" << true << "2009-02-28 00:00:00";
-    QTest::newRow("year 2009") << "Text1" << "2009" << false << "2009-02-28 00:00:00";
-    QTest::newRow("year 1000") << "Text1" << "1000" << false << "1000-02-28 00:00:00";
-    QTest::newRow("year 4000") << "Text1" << "4000" << false << "4000-02-29 00:00:00";
-    QTest::newRow("year 999") << "Text1" << "999" << false << "2008-02-29 10:20:00";
-    QTest::newRow("year 4001") << "Text1" << "4001" << false << "2008-02-29 10:20:00";
-    QTest::newRow("year 0") << "Text1" << "0" << false << "2008-02-29 10:20:00";
-    QTest::newRow("year -2007") << "Text1" << "-2007" << false << "2008-02-29 10:20:00";
-    QTest::newRow("year 2007.5") << "Text1" << "2007.5" << false << "2008-02-29 10:20:00";
-    QTest::newRow("year in words") << "Text1" << "二零零七" << false << "2008-02-29 10:20:00";
-    QTest::newRow("year empty") << "Text1" << "" << false << "2008-02-29 10:20:00";
-    QTest::newRow("month 4") << "Text2" << "4" << false << "2008-04-29 00:00:00";
-    QTest::newRow("month 12") << "Text2" << "12" << false << "2008-12-29 00:00:00";
-    QTest::newRow("month 13") << "Text2" << "13" << false << "2008-02-29 10:20:00";
-    QTest::newRow("month 0") << "Text2" << "0" << false << "2008-02-29 10:20:00";
-    QTest::newRow("month 2.5") << "Text2" << "2.5" << false << "2008-02-29 10:20:00";
+    QTest::newRow("year 2009 typed") << "Text1"
+                                     << "2009" << true << "2009-02-28 00:00:00";
+    QTest::newRow("year 2009") << "Text1"
+                               << "2009" << false << "2009-02-28 00:00:00";
+    QTest::newRow("year 1000") << "Text1"
+                               << "1000" << false << "1000-02-28 00:00:00";
+    QTest::newRow("year 4000") << "Text1"
+                               << "4000" << false << "4000-02-29 00:00:00";
+    QTest::newRow("year 999") << "Text1"
+                              << "999" << false << "2008-02-29 10:20:00";
+    QTest::newRow("year 4001") << "Text1"
+                               << "4001" << false << "2008-02-29 10:20:00";
+    QTest::newRow("year 0") << "Text1"
+                            << "0" << false << "2008-02-29 10:20:00";
+    QTest::newRow("year -2007") << "Text1"
+                                << "-2007" << false << "2008-02-29 10:20:00";
+    QTest::newRow("year 2007.5") << "Text1"
+                                 << "2007.5" << false << "2008-02-29 10:20:00";
+    QTest::newRow("year in words") << "Text1"
+                                   << "二零零七" << false << "2008-02-29 10:20:00";
+    QTest::newRow("year empty") << "Text1"
+                                << "" << false << "2008-02-29 10:20:00";
+    QTest::newRow("month 4") << "Text2"
+                             << "4" << false << "2008-04-29 00:00:00";
+    QTest::newRow("month 12") << "Text2"
+                              << "12" << false << "2008-12-29 00:00:00";
+    QTest::newRow("month 13") << "Text2"
+                              << "13" << false << "2008-02-29 10:20:00";
+    QTest::newRow("month 0") << "Text2"
+                             << "0" << false << "2008-02-29 10:20:00";
+    QTest::newRow("month 2.5") << "Text2"
+                               << "2.5" << false << "2008-02-29 10:20:00";
 }
 
 void TestCalendarPopup::typedYearAndMonth()
@@ -393,7 +403,8 @@ void TestCalendarPopup::closingWithoutPicking()
     QLineEdit target(QStringLiteral("2007-12-05 14:30:00"));
 
     选择日期 byCancel;
-    runCalendar(byCancel, at(2007, 12, 5), &target, [&] { QTest::mouseClick(byCancel.cancelButton(), Qt::LeftButton); });
+    runCalendar(byCancel, at(2007, 12, 5), &target,
+                [&] { QTest::mouseClick(byCancel.cancelButton(), Qt::LeftButton); });
     QCOMPARE(byCancel.result(), int(QDialog::Rejected));
     QVERIFY(!byCancel.isVisible());
     QCOMPARE(target.text(), QStringLiteral("2007-12-05 14:30:00"));

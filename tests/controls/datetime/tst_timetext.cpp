@@ -5,6 +5,7 @@
 #include "platform/datetimepattern.h"
 #include "platform/locale.h"
 #include "platform/olecolor.h"
+#include "calendarfixture.h"
 #include "tests/controls/grid/tabulonfixture.h"
 #include "tests/support/scriptedresponder.h"
 
@@ -60,14 +61,7 @@ QStringList eventLog(const RecordingHost& host)
         {eventid::KeyUp, QStringLiteral("KeyUp")},           {eventid::Change, QStringLiteral("Change")},
         {eventid::SelectDate, QStringLiteral("SelectDate")}, {eventid::SelectOver, QStringLiteral("SelectOver")},
     };
-    QStringList log;
-    for (const RecordingHost::RaisedEvent& e : host.events) {
-        QStringList args;
-        for (const Variant& a : e.args)
-            args.append(a.toText());
-        log.append(QStringLiteral("%1(%2)").arg(names.value(e.id, QString::number(e.id)), args.join(u',')));
-    }
-    return log;
+    return eventLog(host, names);
 }
 
 // The events other than the key events.
@@ -105,15 +99,6 @@ OpenCalendar dropDownAndThen(FieldForm& form, const std::function<void(选择日
     });
     QTest::mouseClick(form.field->dropDownButton()->pictureBox(), Qt::LeftButton);
     return seen;
-}
-
-QPoint dayCentre(const 选择日期& calendar, int n)
-{
-    for (int r = 1; r < calendar.DayCells().rowCount(); ++r)
-        for (int c = 1; c <= 7; ++c)
-            if (calendar.DayCells().day(c, r) == n)
-                return QPoint((c - 1) * calendar.cellWidth() / 15 + 17, r * calendar.cellHeight() / 15 + 10);
-    return QPoint(-1, -1);
 }
 
 const QString kFull = QStringLiteral("yyyy-MM-dd HH:mm:ss");
@@ -156,7 +141,8 @@ void TestTimeText::newFieldShowsNow()
     const auto value = platform::readDateTime(shown);
     QVERIFY(value);
     const QDateTime now = QDateTime::currentDateTime();
-    const qint64 apart = QDateTime(value->date, value->time, Qt::UTC).secsTo(QDateTime(now.date(), now.time(), Qt::UTC));
+    const qint64 apart =
+        QDateTime(value->date, value->time, Qt::UTC).secsTo(QDateTime(now.date(), now.time(), Qt::UTC));
     QVERIFY2(apart >= 0 && apart <= 5, qPrintable(shown));
     // Value is the system's date text of the same moment.
     QCOMPARE(platform::readDateTime(field.Value()), value);
@@ -172,11 +158,26 @@ void TestTimeText::valueAndTimeFormat_data()
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("restored"); // Value and the box after the pattern changed
 
-    QTest::newRow("date only") << "2007-12-05 14:30:00" << "2007-12-05 14:30:00" << "yyyy-MM-dd" << "2007-12-05";
-    QTest::newRow("time only") << "2007/12/5 14:30" << "2007-12-05 14:30:00" << "HH:mm:ss" << "14:30:00";
-    QTest::newRow("Chinese pattern") << "2008/2/29" << "2008-02-29 00:00:00" << "yyyy年M月d日" << "2008年2月29日";
-    QTest::newRow("not a date kept as written") << "未定" << "未定" << "yyyy-MM-dd" << "未定";
-    QTest::newRow("skipped local midnight") << "2018/11/4" << "2018-11-04 00:00:00" << "yyyy/M/d H:mm" << "2018/11/4 0:00";
+    QTest::newRow("date only") << "2007-12-05 14:30:00"
+                               << "2007-12-05 14:30:00"
+                               << "yyyy-MM-dd"
+                               << "2007-12-05";
+    QTest::newRow("time only") << "2007/12/5 14:30"
+                               << "2007-12-05 14:30:00"
+                               << "HH:mm:ss"
+                               << "14:30:00";
+    QTest::newRow("Chinese pattern") << "2008/2/29"
+                                     << "2008-02-29 00:00:00"
+                                     << "yyyy年M月d日"
+                                     << "2008年2月29日";
+    QTest::newRow("not a date kept as written") << "未定"
+                                                << "未定"
+                                                << "yyyy-MM-dd"
+                                                << "未定";
+    QTest::newRow("skipped local midnight") << "2018/11/4"
+                                            << "2018-11-04 00:00:00"
+                                            << "yyyy/M/d H:mm"
+                                            << "2018/11/4 0:00";
 }
 
 void TestTimeText::valueAndTimeFormat()
@@ -205,9 +206,12 @@ void TestTimeText::leavingTheBox_data()
 
     const QString kept = QStringLiteral("2007-12-05 14:30:00");
     QTest::newRow("30 February reverts") << "2007/2/30" << kept;
-    QTest::newRow("29 February of a leap year") << "2008/2/29" << "2008-02-29 00:00:00";
-    QTest::newRow("two-digit year with time") << "08-2-29 9:05" << "2008-02-29 09:05:00";
-    QTest::newRow("a time alone is day zero") << "14:30" << "1899-12-30 14:30:00";
+    QTest::newRow("29 February of a leap year") << "2008/2/29"
+                                                << "2008-02-29 00:00:00";
+    QTest::newRow("two-digit year with time") << "08-2-29 9:05"
+                                              << "2008-02-29 09:05:00";
+    QTest::newRow("a time alone is day zero") << "14:30"
+                                              << "1899-12-30 14:30:00";
     QTest::newRow("three-digit year reverts") << "207/2/1" << kept;
     QTest::newRow("words revert") << "next Monday" << kept;
     QTest::newRow("emptied box reverts") << "" << kept;
@@ -322,8 +326,11 @@ void TestTimeText::pickingADay_data()
     QTest::addColumn<QString>("opensOn");
     QTest::addColumn<QString>("value"); // after picking the 20th
 
-    QTest::newRow("full pattern keeps the time of day") << kFull << "2007-12-05 14:30:00" << "2007-12-20 14:30:00";
-    QTest::newRow("date pattern") << "yyyy-MM-dd" << "2007-12-05 00:00:00" << "2007-12-20";
+    QTest::newRow("full pattern keeps the time of day") << kFull << "2007-12-05 14:30:00"
+                                                        << "2007-12-20 14:30:00";
+    QTest::newRow("date pattern") << "yyyy-MM-dd"
+                                  << "2007-12-05 00:00:00"
+                                  << "2007-12-20";
 }
 
 void TestTimeText::pickingADay()
@@ -368,12 +375,13 @@ void TestTimeText::closingWithoutPicking()
     FieldForm undated;
     undated.field->setValue(QStringLiteral("未定"));
     undated.showWithFocusInField();
-    const OpenCalendar seen =
-        dropDownAndThen(undated, [](选择日期& calendar) { QTest::mouseClick(calendar.cancelButton(), Qt::LeftButton); });
+    const OpenCalendar seen = dropDownAndThen(
+        undated, [](选择日期& calendar) { QTest::mouseClick(calendar.cancelButton(), Qt::LeftButton); });
     QCOMPARE(seen.date.date, QDate::currentDate());
     QCOMPARE(undated.field->Value(), QStringLiteral("未定"));
     QCOMPARE(undated.field->box()->text(), QStringLiteral("未定"));
-    QCOMPARE(calendarEvents(undated.host), QStringList({QStringLiteral("SelectDate()"), QStringLiteral("SelectOver()")}));
+    QCOMPARE(calendarEvents(undated.host),
+             QStringList({QStringLiteral("SelectDate()"), QStringLiteral("SelectOver()")}));
 }
 
 void TestTimeText::calendarOnTextThatIsNoDate()
@@ -402,25 +410,27 @@ void TestTimeText::keyEvents_data()
 {
     QTest::addColumn<int>("answer");
     QTest::addColumn<int>("key");
-    QTest::addColumn<QString>("typed"); // typed after the key
-    QTest::addColumn<QString>("text");   // the box afterwards, from "2007-12-05" with the cursor at the start
+    QTest::addColumn<QString>("typed");   // typed after the key
+    QTest::addColumn<QString>("text");    // the box afterwards, from "2007-12-05" with the cursor at the start
     QTest::addColumn<QStringList>("log"); // the arguments as raised, before the host's answer
 
-    QTest::newRow("Delete") << int(Nothing) << int(Qt::Key_Delete) << "" << "007-12-05"
-                            << QStringList({"KeyDown(46,0)", "KeyUp(46,0)"});
-    QTest::newRow("Delete consumed by KeyDown") << int(ConsumeDelete) << int(Qt::Key_Delete) << "" << "2007-12-05"
-                                                << QStringList({"KeyDown(46,0)", "KeyUp(46,0)"});
-    QTest::newRow("characters") << int(Nothing) << int(Qt::Key_End) << "1a" << "2007-12-051a"
+    QTest::newRow("Delete") << int(Nothing) << int(Qt::Key_Delete) << ""
+                            << "007-12-05" << QStringList({"KeyDown(46,0)", "KeyUp(46,0)"});
+    QTest::newRow("Delete consumed by KeyDown") << int(ConsumeDelete) << int(Qt::Key_Delete) << ""
+                                                << "2007-12-05" << QStringList({"KeyDown(46,0)", "KeyUp(46,0)"});
+    QTest::newRow("characters") << int(Nothing) << int(Qt::Key_End) << "1a"
+                                << "2007-12-051a"
                                 << QStringList({"KeyDown(35,0)", "KeyUp(35,0)", "KeyDown(49,0)", "KeyPress(49)",
                                                 "KeyUp(49,0)", "KeyDown(65,0)", "KeyPress(97)", "KeyUp(65,0)"});
-    QTest::newRow("character dropped by KeyPress") << int(DropDigitOne) << int(Qt::Key_End) << "1a1" << "2007-12-05a"
-                                                   << QStringList({"KeyDown(35,0)", "KeyUp(35,0)", "KeyDown(49,0)",
-                                                                   "KeyPress(49)", "KeyUp(49,0)", "KeyDown(65,0)",
-                                                                   "KeyPress(97)", "KeyUp(65,0)", "KeyDown(49,0)",
-                                                                   "KeyPress(49)", "KeyUp(49,0)"});
-    QTest::newRow("character replaced by KeyPress") << int(DotToSlash) << int(Qt::Key_End) << "." << "2007-12-05/"
-                                                    << QStringList({"KeyDown(35,0)", "KeyUp(35,0)", "KeyDown(190,0)",
-                                                                    "KeyPress(46)", "KeyUp(190,0)"});
+    QTest::newRow("character dropped by KeyPress")
+        << int(DropDigitOne) << int(Qt::Key_End) << "1a1"
+        << "2007-12-05a"
+        << QStringList({"KeyDown(35,0)", "KeyUp(35,0)", "KeyDown(49,0)", "KeyPress(49)", "KeyUp(49,0)", "KeyDown(65,0)",
+                        "KeyPress(97)", "KeyUp(65,0)", "KeyDown(49,0)", "KeyPress(49)", "KeyUp(49,0)"});
+    QTest::newRow("character replaced by KeyPress")
+        << int(DotToSlash) << int(Qt::Key_End) << "."
+        << "2007-12-05/"
+        << QStringList({"KeyDown(35,0)", "KeyUp(35,0)", "KeyDown(190,0)", "KeyPress(46)", "KeyUp(190,0)"});
 }
 
 void TestTimeText::keyEvents()
@@ -498,7 +508,8 @@ void TestTimeText::propertyBag()
     field.setEnabledState(false);
     platform::PropertyBag bag;
     field.Save(bag);
-    QCOMPARE(bag.names(), QStringList({QStringLiteral("Value"), QStringLiteral("TimeFormat"), QStringLiteral("Enabled")}));
+    QCOMPARE(bag.names(),
+             QStringList({QStringLiteral("Value"), QStringLiteral("TimeFormat"), QStringLiteral("Enabled")}));
 
     TimeText loaded;
     loaded.Load(bag);
@@ -546,7 +557,8 @@ void TestTimeText::dispatch()
              platform::ErrorKind::WrongArgumentCount);
     QCOMPARE(errorOf([&] { field.Invoke(dispid::Value, InvokeKind::Method, none); }),
              platform::ErrorKind::MemberNotFound);
-    QCOMPARE(errorOf([&] { field.Invoke(0x7777, InvokeKind::PropertyGet, none); }), platform::ErrorKind::MemberNotFound);
+    QCOMPARE(errorOf([&] { field.Invoke(0x7777, InvokeKind::PropertyGet, none); }),
+             platform::ErrorKind::MemberNotFound);
     QCOMPARE(field.Value(), QStringLiteral("2008-02-29"));
 }
 

@@ -33,16 +33,6 @@ inline std::unique_ptr<tabulon::Tabulon> editableGrid(RecordingHost& host, int k
     return grid;
 }
 
-inline void clickAt(tabulon::Tabulon& grid, QPoint pos)
-{
-    QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, pos);
-}
-
-inline void clickCell(tabulon::Tabulon& grid, int row, int col)
-{
-    clickAt(grid, cellCentre(grid, row, col));
-}
-
 // A first click makes the cell current, a second one opens its editor. The host's events
 // of the two clicks are forgotten.
 inline void openEditor(RecordingHost& host, tabulon::Tabulon& grid, int row, int col = kEditCol)
@@ -55,12 +45,8 @@ inline void openEditor(RecordingHost& host, tabulon::Tabulon& grid, int row, int
 // The cell's rectangle as last painted: left, top, width, height.
 inline QRect paintedCell(const tabulon::Tabulon& grid, int row, int col)
 {
-    for (const tabulon::TabulonHitRect& r : grid.cellRects()) {
-        if (r.row == row && r.col == col)
-            return QRect(r.rect.left, r.rect.top, r.rect.right - r.rect.left, r.rect.bottom - r.rect.top);
-    }
-    qFatal("cell %d,%d is not painted", row, col);
-    return {};
+    const tabulon::TabulonRect r = paintedRect(grid, row, col);
+    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
 // Keys go where the user's keys go: to the widget that has the keyboard focus.

@@ -36,19 +36,35 @@ inline std::unique_ptr<tabulon::Tabulon> shownGrid(RecordingHost& host, const QL
     return grid;
 }
 
-// The centre of the cell (row, col) as last painted.
-inline QPoint cellCentre(const tabulon::Tabulon& grid, int row, int col)
+// The rectangle of the cell (row, col) as last painted.
+inline tabulon::TabulonRect paintedRect(const tabulon::Tabulon& grid, int row, int col)
 {
     for (const tabulon::TabulonHitRect& r : grid.cellRects()) {
         if (r.row == row && r.col == col)
-            return QPoint((r.rect.left + r.rect.right) / 2, (r.rect.top + r.rect.bottom) / 2);
+            return r.rect;
     }
     qFatal("cell %d,%d is not painted", row, col);
     return {};
 }
 
-// The events the host received, one text each: name(arguments) with Booleans as
-// True/False, a data object as "data" and a list of texts as [a|b].
+// The centre of the cell (row, col) as last painted.
+inline QPoint cellCentre(const tabulon::Tabulon& grid, int row, int col)
+{
+    const tabulon::TabulonRect r = paintedRect(grid, row, col);
+    return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+inline void clickAt(tabulon::Tabulon& grid, QPoint pos, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::mouseClick(&grid, Qt::LeftButton, modifiers, pos);
+}
+
+inline void clickCell(tabulon::Tabulon& grid, int row, int col, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    clickAt(grid, cellCentre(grid, row, col), modifiers);
+}
+
+// The grid's events the host received (see eventLog above).
 inline QStringList eventLog(const RecordingHost& host)
 {
     static const QHash<platform::DispId, QString> names{
@@ -65,20 +81,7 @@ inline QStringList eventLog(const RecordingHost& host)
         {tabulon::eventid::OLEDragOver, QStringLiteral("OLEDragOver")},
         {tabulon::eventid::ShowMenu, QStringLiteral("ShowMenu")},
     };
-    QStringList log;
-    for (const RecordingHost::RaisedEvent& e : host.events) {
-        QStringList args;
-        for (const platform::Variant& a : e.args) {
-            if (a.type() == platform::Variant::DataObject)
-                args.append(QStringLiteral("data"));
-            else if (a.type() == platform::Variant::StringArray)
-                args.append(u'[' + a.toStringList().join(u'|') + u']');
-            else
-                args.append(a.toText());
-        }
-        log.append(QStringLiteral("%1(%2)").arg(names.value(e.id, QString::number(e.id)), args.join(u',')));
-    }
-    return log;
+    return eventLog(host, names);
 }
 
 // A pointer move with the buttons and keys held (QTest moves carry no keys).
@@ -98,4 +101,18 @@ inline QList<int> selectedRows(const tabulon::Tabulon& grid)
             rows.append(row);
     }
     return rows;
+}
+
+// The current cell, the public selected cell and the selected rows in one text.
+inline QString selectionState(const tabulon::Tabulon& grid)
+{
+    QStringList rows;
+    for (int row : selectedRows(grid))
+        rows.append(QString::number(row));
+    return QStringLiteral("current %1,%2 select %3,%4 rows [%5]")
+        .arg(grid.currentRow())
+        .arg(grid.currentCol())
+        .arg(grid.SelectItem())
+        .arg(grid.SelectCol())
+        .arg(rows.join(u' '));
 }

@@ -5,7 +5,9 @@
 #include "platform/controlsite.h"
 #include "platform/eventsink.h"
 #include "platform/propertybag.h"
+#include "tests/support/errorcapture.h"
 
+#include <QHash>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -49,13 +51,22 @@ inline std::unique_ptr<tabulon::Tabulon> loadedGrid(RecordingHost& host, const p
     return grid;
 }
 
-// Runs `call` and returns the kind of automation error it raised, or nothing.
-template<typename Call> std::optional<platform::ErrorKind> errorOf(Call&& call)
+// The events the host received, one text each: name(arguments), named by `names`, with
+// Booleans as True/False, a data object as "data" and a list of texts as [a|b].
+inline QStringList eventLog(const RecordingHost& host, const QHash<platform::DispId, QString>& names)
 {
-    try {
-        call();
-    } catch (const platform::AutomationError& e) {
-        return e.kind();
+    QStringList log;
+    for (const RecordingHost::RaisedEvent& e : host.events) {
+        QStringList args;
+        for (const platform::Variant& a : e.args) {
+            if (a.type() == platform::Variant::DataObject)
+                args.append(QStringLiteral("data"));
+            else if (a.type() == platform::Variant::StringArray)
+                args.append(u'[' + a.toStringList().join(u'|') + u']');
+            else
+                args.append(a.toText());
+        }
+        log.append(QStringLiteral("%1(%2)").arg(names.value(e.id, QString::number(e.id)), args.join(u',')));
     }
-    return std::nullopt;
+    return log;
 }

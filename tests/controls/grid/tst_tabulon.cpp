@@ -333,8 +333,8 @@ void TabulonTest::unitePastTheEdgeMarksInsideThenRaises_data()
     QTest::addColumn<int>("colCount");
     QTest::addColumn<QStringList>("expected");
     // On a 3 × 3 grid.
-    QTest::newRow("past the last row and column") << 2 << 2 << 3 << 3
-                                                   << QStringList{". . .", ". rc3/3 -c0/0", ". rc0/0 rc0/0"};
+    QTest::newRow("past the last row and column")
+        << 2 << 2 << 3 << 3 << QStringList{". . .", ". rc3/3 -c0/0", ". rc0/0 rc0/0"};
     QTest::newRow("past the last column") << 1 << 3 << 1 << 2 << QStringList{". . -c0/2", ". . .", ". . ."};
     QTest::newRow("largest counts") << 3 << 2 << INT_MAX << INT_MAX
                                     << QStringList{". . .", ". . .", QStringLiteral(". rc%1/%1 -c0/0").arg(INT_MAX)};
@@ -485,7 +485,10 @@ void TabulonTest::changedNotices()
         {QStringLiteral("BackColor"), [](Tabulon& g) { g.setBackColor(0xFF); }},
         {QStringLiteral("TableColor"), [](Tabulon& g) { g.setTableColor(0xFF); }},
         {QStringLiteral("SelectCol"), [](Tabulon& g) { g.setSelectCol(99); }},
-        {QStringLiteral("Font"), [](Tabulon& g) { g.setFont(platform::Font{QStringLiteral("黑体"), 11.0}); }},
+        {QStringLiteral("Font"),
+         [](Tabulon& g) {
+             g.setFont(platform::Font{QStringLiteral("黑体"), 11.0});
+         }},
         {QStringLiteral("ForeColor"), [](Tabulon& g) { g.setForeColor(0xFF); }},
         {QStringLiteral("ForeColorHead"), [](Tabulon& g) { g.setForeColorHead(0xFF); }},
         {QStringLiteral("Edit"), [](Tabulon& g) { g.setEdit(true); }},

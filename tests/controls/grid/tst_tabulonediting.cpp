@@ -129,8 +129,8 @@ void TabulonEditingTest::enterStoresTheResult_data()
     QTest::addColumn<QStringList>("events");
 
     const Variant none = Variant::null();
-    QTest::newRow("text") << int(tabulon::TextType) << none << Variant("old") << "new{Enter}" << Variant("new")
-                          << "new" << QStringList{"EditOver(3,2,new)"};
+    QTest::newRow("text") << int(tabulon::TextType) << none << Variant("old") << "new{Enter}" << Variant("new") << "new"
+                          << QStringList{"EditOver(3,2,new)"};
     QTest::newRow("numeric 499.9") << int(tabulon::NumericType) << Variant(std::int32_t{1}) << Variant("0")
                                    << "499.9{Enter}" << Variant("499.9") << "499.9"
                                    << QStringList{"EditOver(3,2,499.9)"};
@@ -140,13 +140,13 @@ void TabulonEditingTest::enterStoresTheResult_data()
                                    << QStringList{"EditOver(3,2,500.7)"};
     QTest::newRow("multi-line") << int(tabulon::TextCoLfType) << none << Variant("old") << "a{Enter}b{Shift+Enter}"
                                 << Variant("a\nb") << "a\nb" << QStringList{"EditOver(3,2,a\nb)"};
-    QTest::newRow("button") << int(tabulon::TextButton) << none << Variant("old") << "q{Enter}" << Variant("q")
-                            << "q" << QStringList{"EditOver(3,2,q)"};
+    QTest::newRow("button") << int(tabulon::TextButton) << none << Variant("old") << "q{Enter}" << Variant("q") << "q"
+                            << QStringList{"EditOver(3,2,q)"};
     QTest::newRow("list") << int(tabulon::ComboType) << none << Variant("b") << "{Down}{Enter}"
                           << Variant(std::int16_t{2}) << "C"
                           << QStringList{"ComboClick(3,2,2,False)", "EditOver(3,2,2)"};
-    QTest::newRow("combo text") << int(tabulon::ComboTextType) << none << Variant("B") << "zz{Enter}"
-                                << Variant("Bzz") << "Bzz" << QStringList{"EditOver(3,2,Bzz)"};
+    QTest::newRow("combo text") << int(tabulon::ComboTextType) << none << Variant("B") << "zz{Enter}" << Variant("Bzz")
+                                << "Bzz" << QStringList{"EditOver(3,2,Bzz)"};
     QTest::newRow("combo text, picked") << int(tabulon::ComboTextType) << none << Variant("A") << "{Down}{Enter}"
                                         << Variant("B") << "B"
                                         << QStringList{"ComboClick(3,2,B,False)", "EditOver(3,2,B)"};
@@ -206,10 +206,13 @@ void TabulonEditingTest::dateEditorCommitsItsBox_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("a typed date") << "2025-12-31" << "2025-12-31";
-    QTest::newRow("written otherwise") << "2025/1/2" << "2025-01-02";
+    QTest::newRow("a typed date") << "2025-12-31"
+                                  << "2025-12-31";
+    QTest::newRow("written otherwise") << "2025/1/2"
+                                       << "2025-01-02";
     // Text that is no date gives way to the field's value.
-    QTest::newRow("no date") << "tomorrow" << "2024-03-05";
+    QTest::newRow("no date") << "tomorrow"
+                             << "2024-03-05";
 }
 
 void TabulonEditingTest::dateEditorCommitsItsBox()
@@ -275,12 +278,12 @@ void TabulonEditingTest::threeWaysToCommit_data()
 
     QTest::newRow("Enter") << "key" << QStringList{"EditOver(3,2,new)"} << true << "current 3,2 select 3,2";
     // The press commits; its release then makes the pressed cell current.
-    QTest::newRow("press on another row") << "press 5,1" << QStringList{"RowChange(5,False)", "EditOver(3,2,new)"}
-                                          << false << "current 5,1 select 5,1";
-    QTest::newRow("press in the same row") << "press 3,3" << QStringList{"EditOver(3,2,new)"} << false
-                                           << "current 3,3 select 3,3";
-    QTest::newRow("press outside every cell") << "press outside" << QStringList{"EditOver(3,2,new)"} << false
-                                              << "current 0,0 select 0,0";
+    QTest::newRow("press on another row")
+        << "press 5,1" << QStringList{"RowChange(5,False)", "EditOver(3,2,new)"} << false << "current 5,1 select 5,1";
+    QTest::newRow("press in the same row")
+        << "press 3,3" << QStringList{"EditOver(3,2,new)"} << false << "current 3,3 select 3,3";
+    QTest::newRow("press outside every cell")
+        << "press outside" << QStringList{"EditOver(3,2,new)"} << false << "current 0,0 select 0,0";
     QTest::newRow("focus leaving") << "leave" << QStringList{"EditOver(3,2,new)"} << false << "current 3,2 select 3,2";
 }
 
@@ -384,18 +387,23 @@ void TabulonEditingTest::numericMessages_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("holdAfter");
 
-    const QString above = QStringLiteral("该参数的最大限定范围为 500，而您输入的数字超出了这个范围，不能保存，请您确定。");
-    QTest::newRow("501 by Enter") << 0 << "501" << "key" << above << true;
-    QTest::newRow("below the smallest") << 10 << "5" << "key"
+    const QString above =
+        QStringLiteral("该参数的最大限定范围为 500，而您输入的数字超出了这个范围，不能保存，请您确定。");
+    QTest::newRow("501 by Enter") << 0 << "501"
+                                  << "key" << above << true;
+    QTest::newRow("below the smallest") << 10 << "5"
+                                        << "key"
                                         << QStringLiteral("该参数的最小限定范围为 10，而您输入的数字超出了这个范围，"
                                                           "不能保存，请您确定。")
                                         << true;
-    QTest::newRow("no number") << 0 << "" << "key" << QStringLiteral("您输入的信息不是数字类型，不能保存，请您确定。")
-                               << true;
-    QTest::newRow("501 by a press") << 0 << "501" << "press" << above << true;
+    QTest::newRow("no number") << 0 << ""
+                               << "key" << QStringLiteral("您输入的信息不是数字类型，不能保存，请您确定。") << true;
+    QTest::newRow("501 by a press") << 0 << "501"
+                                    << "press" << above << true;
     // The editor takes the focus back after the message: the focus entering the control
     // ends the hold at once.
-    QTest::newRow("501 on leaving") << 0 << "501" << "leave" << above << false;
+    QTest::newRow("501 on leaving") << 0 << "501"
+                                    << "leave" << above << false;
 }
 
 void TabulonEditingTest::numericMessages()
@@ -473,22 +481,34 @@ void TabulonEditingTest::comboClickCancelled_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<Variant>("value");
-    QTest::addColumn<int>("index");    // of the list after each cancelled pick
-    QTest::addColumn<QString>("text"); // the box's text after each cancelled pick
+    QTest::addColumn<int>("index");       // of the list after each cancelled pick
+    QTest::addColumn<QString>("text");    // the box's text after each cancelled pick
     QTest::addColumn<QString>("caption"); // of the cell after Enter
     QTest::addColumn<QString>("newValue");
 
-    QTest::newRow("0") << int(tabulon::ComboType) << Variant(std::int32_t{0}) << 0 << "A" << "A" << "0";
-    QTest::newRow("numeric text") << int(tabulon::ComboType) << Variant("1") << 1 << "B" << "B" << "1";
+    QTest::newRow("0") << int(tabulon::ComboType) << Variant(std::int32_t{0}) << 0 << "A"
+                       << "A"
+                       << "0";
+    QTest::newRow("numeric text") << int(tabulon::ComboType) << Variant("1") << 1 << "B"
+                                  << "B"
+                                  << "1";
     // A value that names no entry leaves the list on none, and the commit stores nothing.
-    QTest::newRow("text") << int(tabulon::ComboType) << Variant("b") << -1 << "" << "caption" << "-1";
-    QTest::newRow("Empty") << int(tabulon::ComboType) << Variant() << -1 << "" << "caption" << "-1";
-    QTest::newRow("Null") << int(tabulon::ComboType) << Variant::null() << -1 << "" << "caption" << "-1";
-    QTest::newRow("beyond the list") << int(tabulon::ComboType) << Variant(std::int32_t{7}) << -1 << "" << "caption"
+    QTest::newRow("text") << int(tabulon::ComboType) << Variant("b") << -1 << ""
+                          << "caption"
+                          << "-1";
+    QTest::newRow("Empty") << int(tabulon::ComboType) << Variant() << -1 << ""
+                           << "caption"
+                           << "-1";
+    QTest::newRow("Null") << int(tabulon::ComboType) << Variant::null() << -1 << ""
+                          << "caption"
+                          << "-1";
+    QTest::newRow("beyond the list") << int(tabulon::ComboType) << Variant(std::int32_t{7}) << -1 << ""
+                                     << "caption"
                                      << "-1";
     // The free-text list goes back to the cell's caption.
     QTest::newRow("combo text") << int(tabulon::ComboTextType) << Variant(std::int32_t{7}) << -1 << "caption"
-                                << "caption" << "caption";
+                                << "caption"
+                                << "caption";
 }
 
 void TabulonEditingTest::comboClickCancelled()

@@ -81,33 +81,41 @@ void TabulonEditorsTest::textEditorsOpenOnTheCell_data()
 
     const Variant none = Variant::null();
     const int left = Qt::AlignLeft;
-    QTest::newRow("text") << int(tabulon::TextType) << none << none << none << Variant("abc") << "Text1" << "abc"
-                          << left;
+    QTest::newRow("text") << int(tabulon::TextType) << none << none << none << Variant("abc") << "Text1"
+                          << "abc" << left;
     QTest::newRow("text of a number") << int(tabulon::TextType) << none << none << none << number(2.5) << "Text1"
                                       << "2.5" << left;
     QTest::newRow("text right") << int(tabulon::TextType) << none << number(1) << none << Variant("abc") << "Text1"
                                 << "abc" << int(Qt::AlignRight);
-    QTest::newRow("text centred") << int(tabulon::TextType) << none << Variant("2") << none << Variant("abc")
-                                  << "Text1" << "abc" << int(Qt::AlignHCenter);
+    QTest::newRow("text centred") << int(tabulon::TextType) << none << Variant("2") << none << Variant("abc") << "Text1"
+                                  << "abc" << int(Qt::AlignHCenter);
     // A limit shorter than the text limits typing only.
     QTest::newRow("text longer than its limit")
-        << int(tabulon::TextType) << number(3) << none << none << Variant("abcdef") << "Text1" << "abcdef" << left;
+        << int(tabulon::TextType) << number(3) << none << none << Variant("abcdef") << "Text1"
+        << "abcdef" << left;
     QTest::newRow("multi-line") << int(tabulon::TextCoLfType) << none << number(1) << none << Variant("a\r\nb")
-                                << "Text2" << "a\nb" << int(Qt::AlignRight);
+                                << "Text2"
+                                << "a\nb" << int(Qt::AlignRight);
     QTest::newRow("numeric 12") << int(tabulon::NumericType) << number(500) << number(0) << number(0) << number(12)
-                                << "Text1" << "12" << left;
-    QTest::newRow("numeric 600 opens as 500") << int(tabulon::NumericType) << number(500) << number(0) << number(0)
-                                              << number(600) << "Text1" << "500" << left;
-    QTest::newRow("numeric below the smallest") << int(tabulon::NumericType) << number(500) << number(10)
-                                                << number(0) << Variant("3") << "Text1" << "10" << left;
-    QTest::newRow("numeric 3 with 2 decimals") << int(tabulon::NumericType) << none << none << number(2)
-                                               << number(3) << "Text1" << "3.00" << left;
-    QTest::newRow("numeric rounds half away from zero") << int(tabulon::NumericType) << none << none << none
-                                                        << number(-2.5) << "Text1" << "-3" << left;
-    QTest::newRow("numeric of an empty cell") << int(tabulon::NumericType) << none << none << number(1) << Variant()
-                                              << "Text1" << "0.0" << left;
-    QTest::newRow("numeric of a text") << int(tabulon::NumericType) << none << none << none << Variant("abc")
-                                       << "Text1" << "" << left;
+                                << "Text1"
+                                << "12" << left;
+    QTest::newRow("numeric 600 opens as 500")
+        << int(tabulon::NumericType) << number(500) << number(0) << number(0) << number(600) << "Text1"
+        << "500" << left;
+    QTest::newRow("numeric below the smallest")
+        << int(tabulon::NumericType) << number(500) << number(10) << number(0) << Variant("3") << "Text1"
+        << "10" << left;
+    QTest::newRow("numeric 3 with 2 decimals")
+        << int(tabulon::NumericType) << none << none << number(2) << number(3) << "Text1"
+        << "3.00" << left;
+    QTest::newRow("numeric rounds half away from zero")
+        << int(tabulon::NumericType) << none << none << none << number(-2.5) << "Text1"
+        << "-3" << left;
+    QTest::newRow("numeric of an empty cell")
+        << int(tabulon::NumericType) << none << none << number(1) << Variant() << "Text1"
+        << "0.0" << left;
+    QTest::newRow("numeric of a text") << int(tabulon::NumericType) << none << none << none << Variant("abc") << "Text1"
+                                       << "" << left;
     QTest::newRow("button") << int(tabulon::TextButton) << none << none << none << Variant("abc") << "Text1 Command1"
                             << "abc" << left;
 }
@@ -184,8 +192,7 @@ void TabulonEditorsTest::dateEditorOpens_data()
     QTest::addColumn<QString>("shown"); // the field's Value and box
 
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-    QTest::newRow("date and time") << Variant("2024/3/5 14:30:00") << Variant("yyyy-MM-dd HH:mm")
-                                   << "2024-03-05 14:30";
+    QTest::newRow("date and time") << Variant("2024/3/5 14:30:00") << Variant("yyyy-MM-dd HH:mm") << "2024-03-05 14:30";
     QTest::newRow("a date value") << Variant::fromDateTime(QDateTime(QDate(2024, 3, 5), QTime(14, 30)))
                                   << Variant::null() << "2024-03-05";
     QTest::newRow("dashes") << Variant("2024-3-5") << Variant("yyyy/MM/dd") << "2024/03/05";
@@ -230,22 +237,21 @@ void TabulonEditorsTest::listEditorsOpen_data()
     QTest::addColumn<QStringList>("events");
 
     const QStringList abc{"A", "B", "C"};
-    QTest::newRow("caption b opens on B")
-        << int(tabulon::ComboType) << abc << "b" << QStringList{"Combo1"} << 1 << "B"
-        << QStringList{"EditComboBox(3,2,[])", "ComboClick(3,2,1,False)"};
+    QTest::newRow("caption b opens on B") << int(tabulon::ComboType) << abc << "b" << QStringList{"Combo1"} << 1 << "B"
+                                          << QStringList{"EditComboBox(3,2,[])", "ComboClick(3,2,1,False)"};
     QTest::newRow("the last match") << int(tabulon::ComboType) << QStringList{"x", "b", "B"} << "b"
                                     << QStringList{"Combo1"} << 2 << "B"
                                     << QStringList{"EditComboBox(3,2,[])", "ComboClick(3,2,2,False)"};
     QTest::newRow("no match opens on the first entry")
         << int(tabulon::ComboType) << abc << "z" << QStringList{"Combo1"} << 0 << "A"
         << QStringList{"EditComboBox(3,2,[])", "ComboClick(3,2,0,False)"};
-    QTest::newRow("empty list does not open") << int(tabulon::ComboType) << QStringList{} << "b" << QStringList{}
-                                              << -1 << "" << QStringList{"EditComboBox(3,2,[])"};
+    QTest::newRow("empty list does not open") << int(tabulon::ComboType) << QStringList{} << "b" << QStringList{} << -1
+                                              << "" << QStringList{"EditComboBox(3,2,[])"};
     // Free text: the caption stands in the box, whatever the entries; nothing is picked.
-    QTest::newRow("combo text") << int(tabulon::ComboTextType) << abc << "free" << QStringList{"Combo2"} << 0
-                                << "free" << QStringList{"EditComboBox(3,2,[])"};
-    QTest::newRow("combo text, empty list") << int(tabulon::ComboTextType) << QStringList{} << "free"
-                                            << QStringList{} << -1 << "" << QStringList{"EditComboBox(3,2,[])"};
+    QTest::newRow("combo text") << int(tabulon::ComboTextType) << abc << "free" << QStringList{"Combo2"} << 0 << "free"
+                                << QStringList{"EditComboBox(3,2,[])"};
+    QTest::newRow("combo text, empty list") << int(tabulon::ComboTextType) << QStringList{} << "free" << QStringList{}
+                                            << -1 << "" << QStringList{"EditComboBox(3,2,[])"};
 }
 
 void TabulonEditorsTest::listEditorsOpen()
@@ -286,8 +292,7 @@ void TabulonEditorsTest::editorsStandOverTheirCell_data()
     QTest::newRow("text") << int(tabulon::TextType) << QList<QRect>{QRect(61, 45, 79, 21)};
     QTest::newRow("multi-line") << int(tabulon::TextCoLfType) << QList<QRect>{QRect(61, 45, 79, 21)};
     QTest::newRow("numeric") << int(tabulon::NumericType) << QList<QRect>{QRect(61, 45, 79, 21)};
-    QTest::newRow("button") << int(tabulon::TextButton)
-                            << QList<QRect>{QRect(61, 45, 57, 21), QRect(118, 45, 22, 21)};
+    QTest::newRow("button") << int(tabulon::TextButton) << QList<QRect>{QRect(61, 45, 57, 21), QRect(118, 45, 22, 21)};
     // Int(22 / 2 − 6.5) = 4; the list keeps its own height.
     QTest::newRow("list") << int(tabulon::ComboType) << QList<QRect>{QRect(60, 47, 80, -1)};
     QTest::newRow("combo text") << int(tabulon::ComboTextType) << QList<QRect>{QRect(60, 47, 80, -1)};
@@ -531,18 +536,30 @@ void TabulonEditorsTest::numericCharacters_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("digits") << 0 << number(12) << 2 << "345" << "12345";
-    QTest::newRow("no point without decimals") << 0 << number(12) << 2 << "." << "12";
-    QTest::newRow("no minus sign") << 0 << number(12) << 0 << "-" << "12";
-    QTest::newRow("no letters") << 0 << number(12) << 2 << "a e+" << "12";
-    QTest::newRow("typing replaces the selection") << 0 << number(12) << -1 << "7" << "7";
-    QTest::newRow("3.00: no digit at the end") << 2 << number(3) << 4 << "5" << "3.00";
-    QTest::newRow("3.00: digits before the point") << 2 << number(3) << 1 << "4" << "34.00";
-    QTest::newRow("3.00: no second point") << 2 << number(3) << 1 << "." << "3.00";
-    QTest::newRow("3.00: no minus sign") << 2 << number(3) << 0 << "-" << "3.00";
-    QTest::newRow("one decimal") << 1 << number(4) << -1 << "4.56" << "4.5";
-    QTest::newRow("three decimals") << 3 << number(4) << -1 << "4.1234" << "4.123";
-    QTest::newRow("a point into a text without one") << 2 << number(3) << -1 << "12.345" << "12.34";
+    QTest::newRow("digits") << 0 << number(12) << 2 << "345"
+                            << "12345";
+    QTest::newRow("no point without decimals") << 0 << number(12) << 2 << "."
+                                               << "12";
+    QTest::newRow("no minus sign") << 0 << number(12) << 0 << "-"
+                                   << "12";
+    QTest::newRow("no letters") << 0 << number(12) << 2 << "a e+"
+                                << "12";
+    QTest::newRow("typing replaces the selection") << 0 << number(12) << -1 << "7"
+                                                   << "7";
+    QTest::newRow("3.00: no digit at the end") << 2 << number(3) << 4 << "5"
+                                               << "3.00";
+    QTest::newRow("3.00: digits before the point") << 2 << number(3) << 1 << "4"
+                                                   << "34.00";
+    QTest::newRow("3.00: no second point") << 2 << number(3) << 1 << "."
+                                           << "3.00";
+    QTest::newRow("3.00: no minus sign") << 2 << number(3) << 0 << "-"
+                                         << "3.00";
+    QTest::newRow("one decimal") << 1 << number(4) << -1 << "4.56"
+                                 << "4.5";
+    QTest::newRow("three decimals") << 3 << number(4) << -1 << "4.1234"
+                                    << "4.123";
+    QTest::newRow("a point into a text without one") << 2 << number(3) << -1 << "12.345"
+                                                     << "12.34";
 }
 
 void TabulonEditorsTest::numericCharacters()

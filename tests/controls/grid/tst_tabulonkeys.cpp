@@ -11,24 +11,6 @@ using tabulon::Tabulon;
 
 namespace {
 
-void clickCell(Tabulon& grid, int row, int col)
-{
-    QTest::mouseClick(&grid, Qt::LeftButton, Qt::NoModifier, cellCentre(grid, row, col));
-}
-
-QString state(const Tabulon& grid)
-{
-    QStringList rows;
-    for (int row : selectedRows(grid))
-        rows.append(QString::number(row));
-    return QStringLiteral("current %1,%2 select %3,%4 rows [%5]")
-        .arg(grid.currentRow())
-        .arg(grid.currentCol())
-        .arg(grid.SelectItem())
-        .arg(grid.SelectCol())
-        .arg(rows.join(u' '));
-}
-
 // Rows painted in the last picture.
 QList<int> paintedRows(const Tabulon& grid)
 {
@@ -65,23 +47,23 @@ void TabulonKeysTest::arrows_data()
     // 12 rows, header rows 1 and 6; four columns, the third hidden.
     QTest::newRow("down") << QPoint(3, 2) << QList<int>{Qt::Key_Down} << "current 4,2 select 4,2 rows [3]";
     QTest::newRow("up") << QPoint(3, 2) << QList<int>{Qt::Key_Up} << "current 2,2 select 2,2 rows [3]";
-    QTest::newRow("down onto a header row") << QPoint(5, 2) << QList<int>{Qt::Key_Down}
-                                            << "current 5,2 select 5,2 rows [5]";
-    QTest::newRow("up below a header row") << QPoint(7, 2) << QList<int>{Qt::Key_Up}
-                                           << "current 7,2 select 7,2 rows [7]";
-    QTest::newRow("up below the first row") << QPoint(2, 2) << QList<int>{Qt::Key_Up}
-                                            << "current 2,2 select 2,2 rows [2]";
-    QTest::newRow("down from the last row") << QPoint(12, 2) << QList<int>{Qt::Key_Down}
-                                            << "current 12,2 select 12,2 rows [12]";
-    QTest::newRow("right into the hidden column") << QPoint(3, 2) << QList<int>{Qt::Key_Right}
-                                                  << "current 3,3 select 3,2 rows [3]";
+    QTest::newRow("down onto a header row")
+        << QPoint(5, 2) << QList<int>{Qt::Key_Down} << "current 5,2 select 5,2 rows [5]";
+    QTest::newRow("up below a header row")
+        << QPoint(7, 2) << QList<int>{Qt::Key_Up} << "current 7,2 select 7,2 rows [7]";
+    QTest::newRow("up below the first row")
+        << QPoint(2, 2) << QList<int>{Qt::Key_Up} << "current 2,2 select 2,2 rows [2]";
+    QTest::newRow("down from the last row")
+        << QPoint(12, 2) << QList<int>{Qt::Key_Down} << "current 12,2 select 12,2 rows [12]";
+    QTest::newRow("right into the hidden column")
+        << QPoint(3, 2) << QList<int>{Qt::Key_Right} << "current 3,3 select 3,2 rows [3]";
     QTest::newRow("left") << QPoint(3, 2) << QList<int>{Qt::Key_Left} << "current 3,1 select 3,2 rows [3]";
-    QTest::newRow("left from the first column") << QPoint(3, 1) << QList<int>{Qt::Key_Left}
-                                                << "current 3,1 select 3,1 rows [3]";
-    QTest::newRow("right from the last column") << QPoint(3, 4) << QList<int>{Qt::Key_Right}
-                                                << "current 3,4 select 3,4 rows [3]";
-    QTest::newRow("down takes the column along") << QPoint(3, 2) << QList<int>{Qt::Key_Right, Qt::Key_Down}
-                                                 << "current 4,3 select 4,3 rows [3]";
+    QTest::newRow("left from the first column")
+        << QPoint(3, 1) << QList<int>{Qt::Key_Left} << "current 3,1 select 3,1 rows [3]";
+    QTest::newRow("right from the last column")
+        << QPoint(3, 4) << QList<int>{Qt::Key_Right} << "current 3,4 select 3,4 rows [3]";
+    QTest::newRow("down takes the column along")
+        << QPoint(3, 2) << QList<int>{Qt::Key_Right, Qt::Key_Down} << "current 4,3 select 4,3 rows [3]";
     QTest::newRow("other keys") << QPoint(3, 2) << QList<int>{Qt::Key_Home, Qt::Key_PageDown, Qt::Key_A}
                                 << "current 3,2 select 3,2 rows [3]";
 }
@@ -100,7 +82,7 @@ void TabulonKeysTest::arrows()
     host.events.clear();
     for (int key : keys)
         QTest::keyClick(grid.get(), Qt::Key(key));
-    QCOMPARE(state(*grid), after);
+    QCOMPARE(selectionState(*grid), after);
     // The arrows leave the Selected flags alone and raise nothing.
     QVERIFY(host.events.empty());
     QVERIFY(host.changed.isEmpty());
@@ -122,9 +104,8 @@ void TabulonKeysTest::enterAndSpace_data()
                                   << "current 3,2 select 3,2 rows [3]" << QStringList{"DblClick(3,2)"};
     QTest::newRow("Shift+Enter") << false << QList<int>{Qt::Key_Return} << shift << "current 3,2 select 3,2 rows [5]"
                                  << QStringList{"DblClick(3,2)"};
-    QTest::newRow("Ctrl+Enter") << false << QList<int>{Qt::Key_Return}
-                                << Qt::KeyboardModifiers(Qt::ControlModifier) << "current 3,2 select 3,2 rows [3]"
-                                << QStringList{"DblClick(3,2)"};
+    QTest::newRow("Ctrl+Enter") << false << QList<int>{Qt::Key_Return} << Qt::KeyboardModifiers(Qt::ControlModifier)
+                                << "current 3,2 select 3,2 rows [3]" << QStringList{"DblClick(3,2)"};
     QTest::newRow("Space") << false << QList<int>{Qt::Key_Space} << none << "current 3,2 select 3,2 rows [3]"
                            << QStringList{};
     QTest::newRow("Shift+Space") << false << QList<int>{Qt::Key_Space} << shift << "current 3,2 select 3,2 rows [5]"
@@ -134,8 +115,8 @@ void TabulonKeysTest::enterAndSpace_data()
     QTest::newRow("Enter twice") << false << QList<int>{Qt::Key_Return, Qt::Key_Return} << none
                                  << "current 3,2 select 3,2 rows [3]" << QStringList{"DblClick(3,2)"};
     // The cell's editor opens instead of DblClick.
-    QTest::newRow("Enter on an editable cell") << true << QList<int>{Qt::Key_Return} << none
-                                               << "current 3,2 select 3,2 rows [3]" << QStringList{};
+    QTest::newRow("Enter on an editable cell")
+        << true << QList<int>{Qt::Key_Return} << none << "current 3,2 select 3,2 rows [3]" << QStringList{};
 }
 
 void TabulonKeysTest::enterAndSpace()
@@ -153,7 +134,7 @@ void TabulonKeysTest::enterAndSpace()
     host.events.clear();
     for (int i = 0; i < keys.size(); ++i)
         QTest::keyClick(grid.get(), Qt::Key(keys[i]), i + 1 == keys.size() ? modifiers : Qt::NoModifier);
-    QCOMPARE(state(*grid), after);
+    QCOMPARE(selectionState(*grid), after);
     QCOMPARE(eventLog(host), events);
 }
 
@@ -201,14 +182,14 @@ void TabulonKeysTest::keysNeedAValidSelection()
     // Nothing selected yet.
     for (Qt::Key key : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Return, Qt::Key_Space})
         QTest::keyClick(grid.get(), key);
-    QCOMPARE(state(*grid), "current 0,0 select 0,0 rows []");
+    QCOMPARE(selectionState(*grid), "current 0,0 select 0,0 rows []");
 
     // A selected column outside the grid.
     clickCell(*grid, 3, 2);
     grid->setSelectCol(9);
     QTest::keyClick(grid.get(), Qt::Key_Left);
     QTest::keyClick(grid.get(), Qt::Key_Down);
-    QCOMPARE(state(*grid), "current 3,9 select 3,9 rows [3]");
+    QCOMPARE(selectionState(*grid), "current 3,9 select 3,9 rows [3]");
 
     // Settings that name a selected cell, loaded into a grid without a current one: the
     // selection keys have no row to select, the arrows start from the top.
@@ -225,10 +206,10 @@ void TabulonKeysTest::keysNeedAValidSelection()
     loaded->show();
     QVERIFY(QTest::qWaitForWindowExposed(loaded.get()));
     QTest::keyClick(loaded.get(), Qt::Key_Return);
-    QCOMPARE(state(*loaded), "current 0,0 select 4,2 rows []");
+    QCOMPARE(selectionState(*loaded), "current 0,0 select 4,2 rows []");
     QVERIFY(loadedHost.events.empty());
     QTest::keyClick(loaded.get(), Qt::Key_Down);
-    QCOMPARE(state(*loaded), "current 1,0 select 1,0 rows []");
+    QCOMPARE(selectionState(*loaded), "current 1,0 select 1,0 rows []");
 }
 
 void TabulonKeysTest::focusEnteringRepaints()

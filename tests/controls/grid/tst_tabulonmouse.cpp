@@ -10,16 +10,6 @@ using tabulon::Tabulon;
 
 namespace {
 
-void click(Tabulon& grid, QPoint pos, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QTest::mouseClick(&grid, Qt::LeftButton, modifiers, pos);
-}
-
-void clickCell(Tabulon& grid, int row, int col, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    click(grid, cellCentre(grid, row, col), modifiers);
-}
-
 QPoint checkCentre(const Tabulon& grid, int row)
 {
     for (const tabulon::TabulonHitRect& r : grid.checkRects()) {
@@ -28,20 +18,6 @@ QPoint checkCentre(const Tabulon& grid, int row)
     }
     qFatal("no check cell for row %d", row);
     return {};
-}
-
-// The current cell, the public selected cell and the selected rows in one text.
-QString state(const Tabulon& grid)
-{
-    QStringList rows;
-    for (int row : selectedRows(grid))
-        rows.append(QString::number(row));
-    return QStringLiteral("current %1,%2 select %3,%4 rows [%5]")
-        .arg(grid.currentRow())
-        .arg(grid.currentCol())
-        .arg(grid.SelectItem())
-        .arg(grid.SelectCol())
-        .arg(rows.join(u' '));
 }
 
 bool resizeCursor(const Tabulon& grid)
@@ -87,15 +63,19 @@ void TabulonMouseTest::clickMovesTheCurrentCell_data()
 
     QTest::newRow("another row") << QPoint(2, 1) << QPoint(3, 2) << false
                                  << QStringList{"RowChange(3,False)", "SelectChange(2,1)"}
-                                 << "current 3,2 select 3,2 rows [2]" << "current 3,2 select 3,2 rows [3]";
+                                 << "current 3,2 select 3,2 rows [2]"
+                                 << "current 3,2 select 3,2 rows [3]";
     QTest::newRow("same row") << QPoint(2, 1) << QPoint(2, 3) << false << QStringList{}
-                              << "current 2,3 select 2,3 rows [2]" << "current 2,3 select 2,3 rows [2]";
+                              << "current 2,3 select 2,3 rows [2]"
+                              << "current 2,3 select 2,3 rows [2]";
     QTest::newRow("first click") << QPoint() << QPoint(4, 2) << false
                                  << QStringList{"RowChange(4,False)", "SelectChange(0,0)"}
-                                 << "current 4,2 select 4,2 rows []" << "current 4,2 select 4,2 rows [4]";
+                                 << "current 4,2 select 4,2 rows []"
+                                 << "current 4,2 select 4,2 rows [4]";
     // The release repeats the hit test without events: the pressed cell becomes current.
     QTest::newRow("cancelled") << QPoint(2, 1) << QPoint(5, 1) << true << QStringList{"RowChange(5,False)"}
-                               << "current 2,1 select 2,1 rows [2]" << "current 5,1 select 5,1 rows [5]";
+                               << "current 2,1 select 2,1 rows [2]"
+                               << "current 5,1 select 5,1 rows [5]";
 }
 
 void TabulonMouseTest::clickMovesTheCurrentCell()
@@ -119,10 +99,10 @@ void TabulonMouseTest::clickMovesTheCurrentCell()
     const QPoint pos = cellCentre(*grid, target.x(), target.y());
     QTest::mousePress(grid.get(), Qt::LeftButton, Qt::NoModifier, pos);
     QCOMPARE(eventLog(host), events);
-    QCOMPARE(state(*grid), afterPress);
+    QCOMPARE(selectionState(*grid), afterPress);
     QTest::mouseRelease(grid.get(), Qt::LeftButton, Qt::NoModifier, pos);
     QCOMPARE(eventLog(host), events);
-    QCOMPARE(state(*grid), afterRelease);
+    QCOMPARE(selectionState(*grid), afterRelease);
     QVERIFY(host.changed.isEmpty());
 }
 
@@ -135,7 +115,7 @@ void TabulonMouseTest::headerRowsIgnoreClicks()
     clickCell(*grid, 1, 2);
     clickCell(*grid, 1, 3);
     QVERIFY(host.events.empty());
-    QCOMPARE(state(*grid), "current 2,1 select 2,1 rows [2]");
+    QCOMPARE(selectionState(*grid), "current 2,1 select 2,1 rows [2]");
 }
 
 void TabulonMouseTest::clickOutsideEveryCellClears_data()
@@ -154,8 +134,8 @@ void TabulonMouseTest::clickOutsideEveryCellClears()
     clickCell(*grid, 3, 2);
     grid->SetSelect(7, true);
     host.events.clear();
-    click(*grid, pos);
-    QCOMPARE(state(*grid), "current 0,0 select 0,0 rows []");
+    clickAt(*grid, pos);
+    QCOMPARE(selectionState(*grid), "current 0,0 select 0,0 rows []");
     QVERIFY(host.events.empty());
     QCOMPARE(grid->editRect().right, 0);
 }
@@ -168,21 +148,21 @@ void TabulonMouseTest::checkCellClickInvertsTheMark()
     clickCell(*grid, 2, 3);
     host.events.clear();
 
-    click(*grid, checkCentre(*grid, 4));
+    clickAt(*grid, checkCentre(*grid, 4));
     QVERIFY(grid->GetCheckState(4));
-    QCOMPARE(state(*grid), "current 4,0 select 4,0 rows [2]");
+    QCOMPARE(selectionState(*grid), "current 4,0 select 4,0 rows [2]");
     QVERIFY(host.events.empty());
 
     // With SelectCol 0 the keys do nothing until a cell is clicked.
     QTest::keyClick(grid.get(), Qt::Key_Down);
     QTest::keyClick(grid.get(), Qt::Key_Space);
-    QCOMPARE(state(*grid), "current 4,0 select 4,0 rows [2]");
+    QCOMPARE(selectionState(*grid), "current 4,0 select 4,0 rows [2]");
 
-    click(*grid, checkCentre(*grid, 4));
+    clickAt(*grid, checkCentre(*grid, 4));
     QVERIFY(!grid->GetCheckState(4));
     clickCell(*grid, 4, 1);
     QTest::keyClick(grid.get(), Qt::Key_Down);
-    QCOMPARE(state(*grid), "current 5,1 select 5,1 rows [4]");
+    QCOMPARE(selectionState(*grid), "current 5,1 select 5,1 rows [4]");
 }
 
 void TabulonMouseTest::secondClickAndDoubleClick_data()
@@ -210,9 +190,9 @@ void TabulonMouseTest::secondClickAndDoubleClick()
     host.events.clear();
 
     const QPoint pos = cellCentre(*grid, 3, 2);
-    click(*grid, pos);
+    clickAt(*grid, pos);
     QVERIFY(host.events.empty());
-    QCOMPARE(state(*grid), "current 3,2 select 3,2 rows [3]");
+    QCOMPARE(selectionState(*grid), "current 3,2 select 3,2 rows [3]");
 
     QTest::mouseDClick(grid.get(), Qt::LeftButton, Qt::NoModifier, pos);
     QTest::mouseRelease(grid.get(), Qt::LeftButton, Qt::NoModifier, pos);
@@ -276,8 +256,8 @@ void TabulonMouseTest::clicksWithMultiSelect_data()
     QTest::newRow("multi, plain") << true << QList<int>{3, 5} << Qt::KeyboardModifiers() << QList<int>{5};
     QTest::newRow("multi, Ctrl") << true << QList<int>{3, 5, 7} << ctrl << QList<int>{3, 5, 7};
     QTest::newRow("multi, Ctrl again inverts") << true << QList<int>{3, 5, 3} << ctrl << QList<int>{5};
-    QTest::newRow("multi, Ctrl and Shift") << true << QList<int>{3, 5}
-                                           << (Qt::ControlModifier | Qt::ShiftModifier) << QList<int>{5};
+    QTest::newRow("multi, Ctrl and Shift")
+        << true << QList<int>{3, 5} << (Qt::ControlModifier | Qt::ShiftModifier) << QList<int>{5};
 }
 
 void TabulonMouseTest::clicksWithMultiSelect()
@@ -364,7 +344,7 @@ void TabulonMouseTest::rightReleaseShowsTheMenu()
                         Qt::NoModifier);
     QApplication::sendEvent(grid.get(), &release);
     QCOMPARE(eventLog(host), QStringList{"ShowMenu(37,45)"});
-    QCOMPARE(state(*grid), "current 3,2 select 3,2 rows [3]");
+    QCOMPARE(selectionState(*grid), "current 3,2 select 3,2 rows [3]");
 }
 
 void TabulonMouseTest::columnBordersAreLiveInEveryRow_data()
@@ -446,7 +426,7 @@ void TabulonMouseTest::resizingStopsAtTwoPixels()
     QCOMPARE(cellCentre(*grid, 2, 2).x(), 9 + 35);
     QVERIFY(host.events.empty());
     QVERIFY(host.changed.isEmpty());
-    QCOMPARE(state(*grid), "current 3,2 select 3,2 rows [3]");
+    QCOMPARE(selectionState(*grid), "current 3,2 select 3,2 rows [3]");
 
     // The border stays within reach at its new place.
     movePointer(grid.get(), QPoint(100, 100), Qt::NoButton);

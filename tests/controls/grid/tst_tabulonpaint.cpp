@@ -6,8 +6,8 @@
 #include <QTest>
 
 using platform::OleColor;
-using platform::Variant;
 using platform::rgbColor;
+using platform::Variant;
 using tabulon::GDIPlusClass;
 using tabulon::Tabulon;
 using tabulon::TabulonHitRect;
@@ -388,11 +388,16 @@ void TabulonPaintTest::mergedBlockIsOneRectangle()
     grid->Refresh();
 
     QCOMPARE(describe(grid->cellRects()), (QStringList{
-                                              "0,0,40,22 r1c1", "40,0,90,22 r1c2", "90,0,150,22 r1c3",
-                                              "0,22,40,44 r2c1", "40,22,150,88 r2c2",
+                                              "0,0,40,22 r1c1",
+                                              "40,0,90,22 r1c2",
+                                              "90,0,150,22 r1c3",
+                                              "0,22,40,44 r2c1",
+                                              "40,22,150,88 r2c2",
                                               "0,44,40,66 r3c1",
                                               "0,66,40,88 r4c1",
-                                              "0,88,40,110 r5c1", "40,88,90,110 r5c2", "90,88,150,110 r5c3",
+                                              "0,88,40,110 r5c1",
+                                              "40,88,90,110 r5c2",
+                                              "90,88,150,110 r5c3",
                                           }));
     const QImage& image = picture(*grid);
     // One rectangle: edges around the block, none inside it.
@@ -428,8 +433,12 @@ void TabulonPaintTest::coveredRowsOfAScrolledOutBlockShowTheBackground()
     QCOMPARE(describe(grid->cellRects()), (QStringList{
                                               "0,0,40,22 r3c1",
                                               "0,22,40,44 r4c1",
-                                              "0,44,40,66 r5c1", "40,44,90,66 r5c2", "90,44,150,66 r5c3",
-                                              "0,66,40,88 r6c1", "40,66,90,88 r6c2", "90,66,150,88 r6c3",
+                                              "0,44,40,66 r5c1",
+                                              "40,44,90,66 r5c2",
+                                              "90,44,150,66 r5c3",
+                                              "0,66,40,88 r6c1",
+                                              "40,66,90,88 r6c2",
+                                              "90,66,150,88 r6c3",
                                           }));
     QCOMPARE(inkIn(picture(*grid), QRect(QPoint(40, 0), QPoint(149, 43)), rgb(kPicture)), QRect());
 }
@@ -505,7 +514,8 @@ void TabulonPaintTest::checkTypeCells()
     // Centred: left + (80 / 2 − 6.5) and top + (22 / 2 − 6.5), each rounded to even.
     QCOMPARE(glyphAt(*grid, 34, kRow + 4), glyphOn(kBack, ticked));
     // No text beside the glyph.
-    QVERIFY(QRect(34, kRow + 4, 13, 13).contains(inkIn(image, QRect(QPoint(1, kRow + 1), QPoint(78, 2 * kRow - 2)), rgb(kBack))));
+    QVERIFY(QRect(34, kRow + 4, 13, 13)
+                .contains(inkIn(image, QRect(QPoint(1, kRow + 1), QPoint(78, 2 * kRow - 2)), rgb(kBack))));
     // A header row draws its caption even in a CheckType column.
     QVERIFY(textColourIs(image, QRect(QPoint(1, 1), QPoint(78, kRow - 2)), kHeadBack, kForeHead));
 }
@@ -543,8 +553,9 @@ void TabulonPaintTest::horizontalScrollRecordsTheCellsOnScreen()
     // The check column lies left of the client area and the fourth column right of it:
     // only the cells that meet the client area are painted and hit-tested.
     QVERIFY(grid->checkRects().empty());
-    QCOMPARE(describe(grid->cellRects()), (QStringList{"-14,0,86,22 r1c1", "86,0,186,22 r1c2", "186,0,286,22 r1c3",
-                                                       "-14,22,86,44 r2c1", "86,22,186,44 r2c2", "186,22,286,44 r2c3"}));
+    QCOMPARE(describe(grid->cellRects()),
+             (QStringList{"-14,0,86,22 r1c1", "86,0,186,22 r1c2", "186,0,286,22 r1c3", "-14,22,86,44 r2c1",
+                          "86,22,186,44 r2c2", "186,22,286,44 r2c3"}));
     QCOMPARE(pixel(*grid, 85, 5), rgb(kShadow));
     QCOMPARE(pixel(*grid, 86, 5), rgb(kBright));
 
@@ -560,10 +571,11 @@ void TabulonPaintTest::textInsetsAndAlignment_data()
     QTest::addColumn<QString>("expect");
     QTest::newRow("left") << int(tabulon::Left_Alignment) << 100 << QStringLiteral("国") << QStringLiteral("left");
     QTest::newRow("right") << int(tabulon::Right_Alignment) << 100 << QStringLiteral("国") << QStringLiteral("right");
-    QTest::newRow("centre") << int(tabulon::Center_Alignment) << 100 << QStringLiteral("国") << QStringLiteral("centre");
+    QTest::newRow("centre") << int(tabulon::Center_Alignment) << 100 << QStringLiteral("国")
+                            << QStringLiteral("centre");
     QTest::newRow("other alignment") << 3 << 100 << QStringLiteral("国") << QStringLiteral("none");
-    QTest::newRow("clipped, no ellipsis") << int(tabulon::Right_Alignment) << 40 << QStringLiteral("国国国国国国国国")
-                                          << QStringLiteral("clipped");
+    QTest::newRow("clipped, no ellipsis")
+        << int(tabulon::Right_Alignment) << 40 << QStringLiteral("国国国国国国国国") << QStringLiteral("clipped");
 }
 
 void TabulonPaintTest::textInsetsAndAlignment()
@@ -617,7 +629,8 @@ void TabulonPaintTest::editRectAndFocusRectangle()
     grid->Refresh();
 
     const tabulon::TabulonRect rect = grid->editRect();
-    QCOMPARE(QRect(QPoint(rect.left, rect.top), QPoint(rect.right, rect.bottom)), QRect(QPoint(60, 22), QPoint(130, 44)));
+    QCOMPARE(QRect(QPoint(rect.left, rect.top), QPoint(rect.right, rect.bottom)),
+             QRect(QPoint(60, 22), QPoint(130, 44)));
     // The dotted outline of 62..(130 − 1 − inset) × 24..(44 − 1 − inset): every other
     // pixel of it inverted.
     const QImage& image = picture(*grid);

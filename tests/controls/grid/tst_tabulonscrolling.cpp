@@ -82,12 +82,11 @@ void TabulonScrollingTest::wheelParameters_data()
     QTest::newRow("away from the user") << QPoint(0, 120) << none << noKeys << qint64(0x00780000);
     QTest::newRow("Ctrl") << QPoint(0, -120) << none << Qt::KeyboardModifiers(Qt::ControlModifier)
                           << qint64(0xFF880008);
-    QTest::newRow("Shift") << QPoint(0, 120) << none << Qt::KeyboardModifiers(Qt::ShiftModifier)
-                           << qint64(0x00780004);
-    QTest::newRow("left and middle buttons") << QPoint(0, -120) << (Qt::LeftButton | Qt::MiddleButton) << noKeys
-                                             << qint64(0xFF880011);
-    QTest::newRow("right and extra buttons") << QPoint(0, -120) << (Qt::RightButton | Qt::BackButton | Qt::ForwardButton)
-                                             << noKeys << qint64(0xFF880062);
+    QTest::newRow("Shift") << QPoint(0, 120) << none << Qt::KeyboardModifiers(Qt::ShiftModifier) << qint64(0x00780004);
+    QTest::newRow("left and middle buttons")
+        << QPoint(0, -120) << (Qt::LeftButton | Qt::MiddleButton) << noKeys << qint64(0xFF880011);
+    QTest::newRow("right and extra buttons")
+        << QPoint(0, -120) << (Qt::RightButton | Qt::BackButton | Qt::ForwardButton) << noKeys << qint64(0xFF880062);
     QTest::newRow("two notches") << QPoint(0, -240) << none << noKeys << qint64(0xFF100000);
     QTest::newRow("sideways") << QPoint(-120, 0) << none << noKeys << qint64(-1);
 }
@@ -99,7 +98,8 @@ void TabulonScrollingTest::wheelParameters()
     QFETCH(Qt::KeyboardModifiers, keys);
     QFETCH(qint64, parameter);
     QWidget target;
-    const std::optional<std::uint32_t> message = TabulonMessage::wheelParameter(wheelEvent(target, turn, buttons, keys));
+    const std::optional<std::uint32_t> message =
+        TabulonMessage::wheelParameter(wheelEvent(target, turn, buttons, keys));
     QCOMPARE(message ? qint64(*message) : qint64(-1), parameter);
 }
 

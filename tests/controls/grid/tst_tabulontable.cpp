@@ -4,10 +4,10 @@
 
 #include "platform/automationerror.h"
 #include "platform/locale.h"
+#include "tests/support/errorcapture.h"
 
 #include <QTest>
 
-using platform::AutomationError;
 using platform::ErrorKind;
 using platform::Variant;
 using tabulon::TabulonCellFormat;
@@ -52,7 +52,7 @@ void TabulonTableTest::valuesAndCaptions_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("shownCaption");
 
-    const QString seven = QStringLiteral("商品名称一号二"); // 7 UTF-16 units: fits the cell
+    const QString seven = QStringLiteral("商品名称一号二");   // 7 UTF-16 units: fits the cell
     const QString eight = QStringLiteral("商品名称一号二三"); // 8: needs a block
     const QString latin15 = QStringLiteral("2024-01-05 12:3");
     const QString latin16 = QStringLiteral("2024-01-05 12:34");
@@ -76,8 +76,8 @@ void TabulonTableTest::valuesAndCaptions_data()
     QTest::newRow("boolean") << Variant(true) << QString() << QStringLiteral("True");
     QTest::newRow("font") << Variant(platform::Font{}) << QString() << QStringLiteral("宋体");
     QTest::newRow("number with caption") << Variant(std::int32_t{5}) << QStringLiteral("五") << QStringLiteral("五");
-    QTest::newRow("text with other caption") << Variant(QStringLiteral("A01")) << QStringLiteral("螺丝刀")
-                                             << QStringLiteral("螺丝刀");
+    QTest::newRow("text with other caption")
+        << Variant(QStringLiteral("A01")) << QStringLiteral("螺丝刀") << QStringLiteral("螺丝刀");
     QTest::newRow("text with same caption") << Variant(eight) << eight << eight;
     QTest::newRow("null with caption") << Variant::null() << QStringLiteral("无") << QStringLiteral("无");
     QTest::newRow("picture with caption") << Variant(somePicture()) << QStringLiteral("图") << QStringLiteral("图");
@@ -135,8 +135,8 @@ void TabulonTableTest::valueWithoutTextKeepsCaption_data()
     const Variant null = Variant::null();
     QTest::newRow("null after text") << Variant(QStringLiteral("螺丝刀")) << QString() << null
                                      << ErrorKind::InvalidUseOfNull << QStringLiteral("螺丝刀");
-    QTest::newRow("null after long text") << Variant(QString(20, u'长')) << QString() << null
-                                          << ErrorKind::InvalidUseOfNull << QString(20, u'长');
+    QTest::newRow("null after long text")
+        << Variant(QString(20, u'长')) << QString() << null << ErrorKind::InvalidUseOfNull << QString(20, u'长');
     QTest::newRow("null after number") << Variant(12.5) << QString() << null << ErrorKind::InvalidUseOfNull
                                        << QStringLiteral("12.5");
     QTest::newRow("null after own caption") << Variant(std::int32_t{1}) << QStringLiteral("一") << null
@@ -157,12 +157,7 @@ void TabulonTableTest::valueWithoutTextKeepsCaption()
     TabulonTable table;
     table.resize(2, 2);
     table.setValue(2, 2, before, beforeCaption);
-    try {
-        table.setValue(2, 2, value, QString());
-        QFAIL("a value without text must raise");
-    } catch (const AutomationError& e) {
-        QCOMPARE(e.kind(), error);
-    }
+    QCOMPARE(errorOf([&] { table.setValue(2, 2, value, QString()); }), error);
     QVERIFY(table.value(2, 2).sameAs(value));
     QCOMPARE(table.caption(2, 2), caption);
 }
@@ -194,7 +189,9 @@ void TabulonTableTest::resizeKeepsWhatRemains()
         default: return Variant(QStringList{QString::number(r), QString::number(c)});
         }
     };
-    const auto captionAt = [](int r, int c) { return (r + c) % 4 == 3 ? QStringLiteral("表%1%2").arg(r).arg(c) : QString(); };
+    const auto captionAt = [](int r, int c) {
+        return (r + c) % 4 == 3 ? QStringLiteral("表%1%2").arg(r).arg(c) : QString();
+    };
     TabulonTable table;
     table.resize(4, 4);
     for (int r = 1; r <= 4; ++r) {
@@ -216,8 +213,10 @@ void TabulonTableTest::resizeKeepsWhatRemains()
     for (int r = 1; r <= rows; ++r) {
         for (int c = 1; c <= cols; ++c) {
             const bool kept = r <= 4 && c <= 4;
-            QVERIFY2(table.value(r, c).sameAs(kept ? valueAt(r, c) : Variant()), qPrintable(QStringLiteral("%1,%2").arg(r).arg(c)));
-            QCOMPARE(table.caption(r, c), kept ? (captionAt(r, c).isEmpty() ? valueAt(r, c).toText() : captionAt(r, c)) : QString());
+            QVERIFY2(table.value(r, c).sameAs(kept ? valueAt(r, c) : Variant()),
+                     qPrintable(QStringLiteral("%1,%2").arg(r).arg(c)));
+            QCOMPARE(table.caption(r, c),
+                     kept ? (captionAt(r, c).isEmpty() ? valueAt(r, c).toText() : captionAt(r, c)) : QString());
         }
         QCOMPARE(table.isHeadRow(r), r == 1);
         QCOMPARE(table.isChecked(r), r <= 4 && r % 2 == 0);
@@ -296,12 +295,7 @@ void TabulonTableTest::hugeTablesRefusedUnchanged()
     TabulonTable table;
     table.resize(2, 2);
     table.setValue(2, 2, Variant(QStringLiteral("留下")), QString());
-    try {
-        table.resize(rows, cols);
-        QFAIL("the table must be refused");
-    } catch (const AutomationError& e) {
-        QCOMPARE(e.kind(), ErrorKind::OutOfRange);
-    }
+    QCOMPARE(errorOf([&] { table.resize(rows, cols); }), ErrorKind::OutOfRange);
     QCOMPARE(table.rowCount(), 2);
     QCOMPARE(table.colCount(), 2);
     QCOMPARE(table.caption(2, 2), QStringLiteral("留下"));

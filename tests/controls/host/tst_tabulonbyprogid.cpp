@@ -6,13 +6,12 @@
 #include "platform/controlregistry.h"
 #include "platform/controlsite.h"
 #include "platform/propertybag.h"
+#include "tests/support/errorcapture.h"
 
 #include <QTest>
 #include <QWidget>
-#include <functional>
 #include <optional>
 
-using platform::AutomationError;
 using platform::ErrorKind;
 using platform::InvokeKind;
 using platform::Variant;
@@ -54,16 +53,6 @@ Variant call(platform::Control& control, platform::DispId id, std::vector<Varian
 void let(platform::Control& control, platform::DispId id, const Variant& value)
 {
     invoke(control, id, InvokeKind::PropertyLet, {value});
-}
-
-std::optional<ErrorKind> errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const AutomationError& e) {
-        return e.kind();
-    }
-    return std::nullopt;
 }
 
 } // namespace
@@ -116,7 +105,7 @@ void TestTabulonByProgId::entryPoints()
         // A control whose window went to a parent is deleted with that parent.
         QWidget form;
         second->Window()->setParent(&form);
-        second.release();
+        static_cast<void>(second.release()); // the form owns it now
     }
     QVERIFY(library_.canUnloadNow());
 }
@@ -147,14 +136,16 @@ void TestTabulonByProgId::drivenByDispatchId()
     for (int x = 1; x <= 3; ++x)
         QVERIFY(call(*control, kSetValue, {std::int32_t(1), std::int32_t(x), titles[x - 1]}).sameAs(true));
     QVERIFY(call(*control, kSetRowToHead, {std::int32_t(1), true}).sameAs(true));
-    QVERIFY(call(*control, kSetStyle, {std::int32_t(1), std::int32_t(120), std::int32_t(0), std::int32_t(0), true,
-                                       std::int32_t(-1)})
+    QVERIFY(call(*control, kSetStyle,
+                 {std::int32_t(1), std::int32_t(120), std::int32_t(0), std::int32_t(0), true, std::int32_t(-1)})
                 .sameAs(false));
-    QVERIFY(call(*control, kSetStyle, {std::int32_t(2), std::int32_t(80), std::int32_t(1), std::int32_t(0), true,
-                                       std::int32_t(2), std::int32_t(100000)})
+    QVERIFY(call(*control, kSetStyle,
+                 {std::int32_t(2), std::int32_t(80), std::int32_t(1), std::int32_t(0), true, std::int32_t(2),
+                  std::int32_t(100000)})
                 .sameAs(false));
-    QVERIFY(call(*control, kSetStyle, {std::int32_t(3), std::int32_t(100), std::int32_t(2), std::int32_t(0), true,
-                                       std::int32_t(5), "yyyy-MM-dd", Variant::missing(), Variant::missing()})
+    QVERIFY(call(*control, kSetStyle,
+                 {std::int32_t(3), std::int32_t(100), std::int32_t(2), std::int32_t(0), true, std::int32_t(5),
+                  "yyyy-MM-dd", Variant::missing(), Variant::missing()})
                 .sameAs(false));
     let(*control, kEdit, false);
     let(*control, kRows, std::int32_t(3));
@@ -176,9 +167,13 @@ void TestTabulonByProgId::drivenByDispatchId()
     QCOMPARE(site.changed, (QStringList{"Cols", "Rows", "Edit", "Rows"}));
 
     // Errors raised inside the library reach this host with their kinds.
-    QCOMPARE(errorOf([&] { call(*control, kSetValue, {std::int32_t(3), std::int32_t(1), Variant::null()}); }),
+    QCOMPARE(errorOf([&] {
+                 call(*control, kSetValue, {std::int32_t(3), std::int32_t(1), Variant::null()});
+             }),
              std::optional(ErrorKind::InvalidUseOfNull));
-    QCOMPARE(errorOf([&] { call(*control, kUniteRC, {std::int32_t(3), std::int32_t(1), std::int32_t(2)}); }),
+    QCOMPARE(errorOf([&] {
+                 call(*control, kUniteRC, {std::int32_t(3), std::int32_t(1), std::int32_t(2)});
+             }),
              std::optional(ErrorKind::OutOfRange));
     QCOMPARE(errorOf([&] { let(*control, kRows, Variant(3e9)); }), std::optional(ErrorKind::Overflow));
     QCOMPARE(errorOf([&] { let(*control, 0x6803001A, true); }), std::optional(ErrorKind::MemberNotFound));

@@ -3,12 +3,12 @@
 #include "platform/controlsite.h"
 #include "platform/eventsink.h"
 #include "platform/propertybag.h"
+#include "tests/support/errorcapture.h"
 
 #include <QTest>
 #include <functional>
 #include <optional>
 
-using platform::AutomationError;
 using platform::ErrorKind;
 using platform::InvokeKind;
 using platform::Variant;
@@ -55,16 +55,6 @@ Variant get(Tabulon& grid, platform::DispId id)
 void let(Tabulon& grid, platform::DispId id, const Variant& value)
 {
     invoke(grid, id, InvokeKind::PropertyLet, {value});
-}
-
-std::optional<ErrorKind> errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const AutomationError& e) {
-        return e.kind();
-    }
-    return std::nullopt;
 }
 
 Variant picture(QColor colour)
@@ -122,26 +112,33 @@ void TestTabulonDispatch::properties_data()
     font.size = 12;
     auto colour = [](std::uint32_t c) { return Variant(static_cast<std::int32_t>(c)); };
 
-    QTest::newRow("TableMaxWidth") << dispid::TableMaxWidth << "gl" << Variant(std::int32_t(500)) << Variant(std::int32_t(500));
-    QTest::newRow("TableMaxHeight") << dispid::TableMaxHeight << "gl" << Variant(std::int32_t(300)) << Variant(std::int32_t(300));
-    QTest::newRow("NewProcAddress") << dispid::NewProcAddress << "gl" << Variant(std::int32_t(4660)) << Variant(std::int32_t(4660));
+    QTest::newRow("TableMaxWidth") << dispid::TableMaxWidth << "gl" << Variant(std::int32_t(500))
+                                   << Variant(std::int32_t(500));
+    QTest::newRow("TableMaxHeight") << dispid::TableMaxHeight << "gl" << Variant(std::int32_t(300))
+                                    << Variant(std::int32_t(300));
+    QTest::newRow("NewProcAddress") << dispid::NewProcAddress << "gl" << Variant(std::int32_t(4660))
+                                    << Variant(std::int32_t(4660));
     QTest::newRow("HScrollShow") << dispid::HScrollShow << "g" << Variant() << Variant(false);
     QTest::newRow("VScrollShow") << dispid::VScrollShow << "g" << Variant() << Variant(false);
     QTest::newRow("CollAlpha from Double") << dispid::CollAlpha << "gl" << Variant(128.5) << Variant(std::int32_t(128));
     QTest::newRow("HeadBackColor") << dispid::HeadBackColor << "gl" << Variant(std::int32_t(0xFF)) << colour(0xFF);
-    QTest::newRow("HeadBrightColor unsigned") << dispid::HeadBrightColor << "gl" << Variant(2147483668.0) << colour(0x80000014);
+    QTest::newRow("HeadBrightColor unsigned")
+        << dispid::HeadBrightColor << "gl" << Variant(2147483668.0) << colour(0x80000014);
     QTest::newRow("MultiSelect from text") << dispid::MultiSelect << "gl" << Variant("True") << Variant(true);
     QTest::newRow("HeadShadowColor") << dispid::HeadShadowColor << "gl" << colour(0x80000011) << colour(0x80000011);
     QTest::newRow("BackPicture") << dispid::BackPicture << "gs" << red << red;
-    QTest::newRow("BackFillStyle") << dispid::BackFillStyle << "gl" << Variant(std::int32_t(Drag_Image)) << Variant(std::int32_t(Drag_Image));
-    QTest::newRow("BackMoveStyle") << dispid::BackMoveStyle << "gl" << Variant(std::int32_t(Follow_Move)) << Variant(std::int32_t(Follow_Move));
+    QTest::newRow("BackFillStyle") << dispid::BackFillStyle << "gl" << Variant(std::int32_t(Drag_Image))
+                                   << Variant(std::int32_t(Drag_Image));
+    QTest::newRow("BackMoveStyle") << dispid::BackMoveStyle << "gl" << Variant(std::int32_t(Follow_Move))
+                                   << Variant(std::int32_t(Follow_Move));
     QTest::newRow("SmallChange") << dispid::SmallChange << "gl" << Variant(std::int16_t(3)) << Variant(std::int32_t(3));
     QTest::newRow("LargeChange") << dispid::LargeChange << "gl" << Variant("9") << Variant(std::int32_t(9));
     QTest::newRow("BackColor") << dispid::BackColor << "gl" << colour(0x00FFFFFF) << colour(0x00FFFFFF);
     QTest::newRow("TableColor") << dispid::TableColor << "gl" << colour(0x80000010) << colour(0x80000010);
     QTest::newRow("SelectItem") << dispid::SelectItem << "gl" << Variant(std::int32_t(2)) << Variant(std::int32_t(2));
     QTest::newRow("IsKeyEvent") << dispid::IsKeyEvent << "gl" << Variant(true) << Variant(true);
-    QTest::newRow("SelectCol unchecked") << dispid::SelectCol << "gl" << Variant(std::int32_t(7)) << Variant(std::int32_t(7));
+    QTest::newRow("SelectCol unchecked") << dispid::SelectCol << "gl" << Variant(std::int32_t(7))
+                                         << Variant(std::int32_t(7));
     QTest::newRow("Font") << dispid::Font << "gs" << Variant(font) << Variant(font);
     QTest::newRow("ForeColor") << dispid::ForeColor << "gl" << colour(0x0000FF) << colour(0x0000FF);
     QTest::newRow("ForeColorHead") << dispid::ForeColorHead << "gl" << colour(0x00FF00) << colour(0x00FF00);
@@ -164,8 +161,12 @@ void TestTabulonDispatch::properties()
 
     LoadedGrid fixture;
     Tabulon& grid = fixture.grid;
-    const std::pair<QChar, InvokeKind> assignKinds[] = {{u'l', InvokeKind::PropertyLet}, {u's', InvokeKind::PropertySet}};
-    for (const auto& [letter, kind] : assignKinds) {
+    const std::pair<QChar, InvokeKind> assignKinds[] = {{u'l', InvokeKind::PropertyLet},
+                                                        {u's', InvokeKind::PropertySet}};
+    for (const auto& assignKind : assignKinds) {
+        // Named copies: a lambda cannot capture a structured binding under every compiler.
+        const QChar letter = assignKind.first;
+        const InvokeKind kind = assignKind.second;
         if (access.contains(letter)) {
             invoke(grid, id, kind, {assigned});
             const Variant result = get(grid, id);
@@ -197,26 +198,41 @@ void TestTabulonDispatch::invokeErrors_data()
     QTest::newRow("id between members") << 0x60030039 << method << Args{} << ErrorKind::MemberNotFound;
     QTest::newRow("unknown property id") << 0x6803001B << getKind << Args{} << ErrorKind::MemberNotFound;
     QTest::newRow("method read as property") << dispid::Refresh << getKind << Args{} << ErrorKind::MemberNotFound;
-    QTest::newRow("let of a font") << dispid::Font << letKind << Args{Variant(platform::Font{})} << ErrorKind::MemberNotFound;
+    QTest::newRow("let of a font") << dispid::Font << letKind << Args{Variant(platform::Font{})}
+                                   << ErrorKind::MemberNotFound;
     QTest::newRow("set of a Long") << dispid::Rows << setKind << Args{one} << ErrorKind::MemberNotFound;
     QTest::newRow("Rows from text") << dispid::Rows << letKind << Args{Variant("abc")} << ErrorKind::TypeMismatch;
     QTest::newRow("Rows from Null") << dispid::Rows << letKind << Args{Variant::null()} << ErrorKind::InvalidUseOfNull;
     QTest::newRow("Cols overflow") << dispid::Cols << letKind << Args{Variant(2147483648.0)} << ErrorKind::Overflow;
-    QTest::newRow("colour beyond 32 bits") << dispid::BackColor << letKind << Args{Variant(4294967296.0)} << ErrorKind::Overflow;
+    QTest::newRow("colour beyond 32 bits")
+        << dispid::BackColor << letKind << Args{Variant(4294967296.0)} << ErrorKind::Overflow;
     QTest::newRow("two values for a let") << dispid::Rows << letKind << Args{one, one} << ErrorKind::WrongArgumentCount;
     QTest::newRow("Font from a Long") << dispid::Font << setKind << Args{one} << ErrorKind::TypeMismatch;
-    QTest::newRow("SetValue Null without caption") << dispid::SetValue << method << Args{one, one, Variant::null()} << ErrorKind::InvalidUseOfNull;
-    QTest::newRow("SetValue row Null") << dispid::SetValue << method << Args{Variant::null(), one, one} << ErrorKind::InvalidUseOfNull;
-    QTest::newRow("SetValue without value") << dispid::SetValue << method << Args{one, one} << ErrorKind::ArgumentNotOptional;
-    QTest::newRow("SetValue value left out") << dispid::SetValue << method << Args{one, one, Variant::missing(), Variant("x")} << ErrorKind::ArgumentNotOptional;
+    QTest::newRow("SetValue Null without caption")
+        << dispid::SetValue << method << Args{one, one, Variant::null()} << ErrorKind::InvalidUseOfNull;
+    QTest::newRow("SetValue row Null") << dispid::SetValue << method << Args{Variant::null(), one, one}
+                                       << ErrorKind::InvalidUseOfNull;
+    QTest::newRow("SetValue without value")
+        << dispid::SetValue << method << Args{one, one} << ErrorKind::ArgumentNotOptional;
+    QTest::newRow("SetValue value left out")
+        << dispid::SetValue << method << Args{one, one, Variant::missing(), Variant("x")}
+        << ErrorKind::ArgumentNotOptional;
     QTest::newRow("GetValue one argument") << dispid::GetValue << method << Args{one} << ErrorKind::ArgumentNotOptional;
-    QTest::newRow("GetValue three arguments") << dispid::GetValue << method << Args{one, one, one} << ErrorKind::WrongArgumentCount;
-    QTest::newRow("GetSelect row overflow") << dispid::GetSelect << method << Args{Variant(1e10)} << ErrorKind::Overflow;
-    QTest::newRow("UniteRC past the last row") << dispid::UniteRC << method << Args{Variant(std::int32_t(3)), Variant(std::int32_t(3)), Variant(std::int32_t(2))} << ErrorKind::OutOfRange;
-    QTest::newRow("SetFont without font") << dispid::SetFont << method << Args{one, one, Variant(std::int32_t(5))} << ErrorKind::TypeMismatch;
-    QTest::newRow("SetSelect state text") << dispid::SetSelect << method << Args{one, Variant("x")} << ErrorKind::TypeMismatch;
-    QTest::newRow("HScrollMove count left out") << dispid::HScrollMove << method << Args{one} << ErrorKind::ArgumentNotOptional;
-    QTest::newRow("SetStyle ten arguments") << dispid::SetStyle << method << Args(10, one) << ErrorKind::WrongArgumentCount;
+    QTest::newRow("GetValue three arguments")
+        << dispid::GetValue << method << Args{one, one, one} << ErrorKind::WrongArgumentCount;
+    QTest::newRow("GetSelect row overflow")
+        << dispid::GetSelect << method << Args{Variant(1e10)} << ErrorKind::Overflow;
+    QTest::newRow("UniteRC past the last row")
+        << dispid::UniteRC << method
+        << Args{Variant(std::int32_t(3)), Variant(std::int32_t(3)), Variant(std::int32_t(2))} << ErrorKind::OutOfRange;
+    QTest::newRow("SetFont without font")
+        << dispid::SetFont << method << Args{one, one, Variant(std::int32_t(5))} << ErrorKind::TypeMismatch;
+    QTest::newRow("SetSelect state text")
+        << dispid::SetSelect << method << Args{one, Variant("x")} << ErrorKind::TypeMismatch;
+    QTest::newRow("HScrollMove count left out")
+        << dispid::HScrollMove << method << Args{one} << ErrorKind::ArgumentNotOptional;
+    QTest::newRow("SetStyle ten arguments")
+        << dispid::SetStyle << method << Args(10, one) << ErrorKind::WrongArgumentCount;
 }
 
 void TestTabulonDispatch::invokeErrors()
@@ -236,7 +252,9 @@ void TestTabulonDispatch::failedConversionChangesNothing()
     Tabulon& grid = fixture.grid;
     call(grid, dispid::SetValue, {std::int32_t(1), std::int32_t(1), "old"});
     // The caption cannot convert, so the call fails before the cell is touched.
-    QCOMPARE(errorOf([&] { call(grid, dispid::SetValue, {std::int32_t(1), std::int32_t(1), "new", Variant::null()}); }),
+    QCOMPARE(errorOf([&] {
+                 call(grid, dispid::SetValue, {std::int32_t(1), std::int32_t(1), "new", Variant::null()});
+             }),
              std::optional(ErrorKind::InvalidUseOfNull));
     QCOMPARE(call(grid, dispid::GetValue, {std::int32_t(1), std::int32_t(1)}).toText(), QStringLiteral("old"));
     QCOMPARE(grid.table().caption(1, 1), QStringLiteral("old"));
@@ -261,15 +279,17 @@ void TestTabulonDispatch::programSequence()
     for (int x = 1; x <= 3; ++x)
         QCOMPARE(call(grid, dispid::SetValue, {std::int32_t(1), std::int32_t(x), titles[x - 1]}).sameAs(true), true);
     QVERIFY(call(grid, dispid::SetRowToHead, {std::int32_t(1), true}).sameAs(true));
-    QVERIFY(call(grid, dispid::SetStyle, {std::int32_t(1), std::int32_t(100), std::int32_t(Left_Alignment),
-                                          std::int32_t(CollStyle), true, std::int32_t(NotEdit)})
+    QVERIFY(call(grid, dispid::SetStyle,
+                 {std::int32_t(1), std::int32_t(100), std::int32_t(Left_Alignment), std::int32_t(CollStyle), true,
+                  std::int32_t(NotEdit)})
                 .sameAs(false));
-    QVERIFY(call(grid, dispid::SetStyle, {std::int32_t(2), std::int32_t(60), std::int32_t(Right_Alignment),
-                                          std::int32_t(CollStyle), true, std::int32_t(NumericType), std::int32_t(9999)})
+    QVERIFY(call(grid, dispid::SetStyle,
+                 {std::int32_t(2), std::int32_t(60), std::int32_t(Right_Alignment), std::int32_t(CollStyle), true,
+                  std::int32_t(NumericType), std::int32_t(9999)})
                 .sameAs(false));
-    QVERIFY(call(grid, dispid::SetStyle, {std::int32_t(3), std::int32_t(80), std::int32_t(Center_Alignment),
-                                          std::int32_t(HeadStyle), false, std::int32_t(NumericType), std::int32_t(100),
-                                          std::int32_t(0), std::int32_t(2)})
+    QVERIFY(call(grid, dispid::SetStyle,
+                 {std::int32_t(3), std::int32_t(80), std::int32_t(Center_Alignment), std::int32_t(HeadStyle), false,
+                  std::int32_t(NumericType), std::int32_t(100), std::int32_t(0), std::int32_t(2)})
                 .sameAs(false));
     let(grid, dispid::Edit, false);
     let(grid, dispid::Rows, std::int32_t(3));
@@ -310,9 +330,10 @@ void TestTabulonDispatch::setStyleParameters_data()
     QTest::newRow("only X") << Args{two} << 120 << 0 << 0 << true << 0 << Args{null, null, null};
     QTest::newRow("left out in the middle") << Args{two, left, std::int32_t(1), left, false, left, "x"} << 120 << 1 << 0
                                             << false << 0 << Args{"x", null, null};
-    QTest::newRow("all nine") << Args{two, 50.5, std::int32_t(2), std::int32_t(1), true, std::int32_t(DateTimeType),
-                                      "yyyy/MM/dd", Variant(2.5), Variant::null()}
-                              << 50 << 2 << 1 << true << int(DateTimeType) << Args{"yyyy/MM/dd", Variant(2.5), null};
+    QTest::newRow("all nine")
+        << Args{two,          50.5,         std::int32_t(2), std::int32_t(1), true, std::int32_t(DateTimeType),
+                "yyyy/MM/dd", Variant(2.5), Variant::null()}
+        << 50 << 2 << 1 << true << int(DateTimeType) << Args{"yyyy/MM/dd", Variant(2.5), null};
 }
 
 void TestTabulonDispatch::setStyleParameters()

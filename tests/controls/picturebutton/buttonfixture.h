@@ -94,7 +94,10 @@ struct ButtonForm {
 
     void moveTo(QPoint windowPos) { QTest::mouseMove(window(), windowPos); }
     void press(QPoint windowPos, Qt::MouseButton b = Qt::LeftButton) { QTest::mousePress(window(), b, {}, windowPos); }
-    void release(QPoint windowPos, Qt::MouseButton b = Qt::LeftButton) { QTest::mouseRelease(window(), b, {}, windowPos); }
+    void release(QPoint windowPos, Qt::MouseButton b = Qt::LeftButton)
+    {
+        QTest::mouseRelease(window(), b, {}, windowPos);
+    }
 
     int clicks() const
     {

@@ -40,8 +40,8 @@ void PictureButtonTest::newButtonHoldsTheDefaults()
     QCOMPARE(b.Picture()->image, tabulon::buttonArt(ButtonArt::Normal));
 
     const std::pair<PicturePtr, ButtonArt> roles[] = {
-        {b.MouseMovePicture(), ButtonArt::Normal},     {b.FocusPicture(), ButtonArt::Focus},
-        {b.MouseMoveFocusPicture(), ButtonArt::Focus}, {b.MouseDownPicture(), ButtonArt::Pressed},
+        {b.MouseMovePicture(), ButtonArt::Normal},       {b.FocusPicture(), ButtonArt::Focus},
+        {b.MouseMoveFocusPicture(), ButtonArt::Focus},   {b.MouseDownPicture(), ButtonArt::Pressed},
         {b.MouseDownFocusPicture(), ButtonArt::Pressed}, {b.FalsePicture(), ButtonArt::Disabled},
     };
     for (const auto& [picture, art] : roles) {
@@ -73,7 +73,7 @@ void PictureButtonTest::defaultArtwork()
     const QColor normalFace = normal.pixelColor(face);
     QVERIFY2(normalFace.blue() > normalFace.red() && normalFace.lightness() > 160, "light blue-grey face");
     QVERIFY(normal.pixelColor(arrow).lightness() < 80);
-    QVERIFY(normal.pixelColor(QPoint(7, 11)).lightness() < 80); // the arrow's point
+    QVERIFY(normal.pixelColor(QPoint(7, 11)).lightness() < 80);  // the arrow's point
     QVERIFY(normal.pixelColor(QPoint(3, 11)).lightness() > 160); // beside the point: face
     QVERIFY(focus.pixelColor(face).lightness() > normalFace.lightness());
     QVERIFY(pressed.pixelColor(face).lightness() < normalFace.lightness());
@@ -178,9 +178,9 @@ void PictureButtonTest::saveWritesInItsOrder()
     b.setRectStr(QStringLiteral("#2;0,0;20,20"));
     PropertyBag bag;
     b.Save(bag);
-    QCOMPARE(bag.names(), (QStringList{"MouseMovePicture", "MouseMoveFocusPicture", "MouseDownPicture",
-                                       "MouseDownFocusPicture", "Picture", "FocusPicture", "FalsePicture",
-                                       "AutoMouseDown", "Enabled", "RectStr"}));
+    QCOMPARE(bag.names(),
+             (QStringList{"MouseMovePicture", "MouseMoveFocusPicture", "MouseDownPicture", "MouseDownFocusPicture",
+                          "Picture", "FocusPicture", "FalsePicture", "AutoMouseDown", "Enabled", "RectStr"}));
 
     // Defaults are left out: pictures default to none, so only they remain.
     PictureButton fresh;

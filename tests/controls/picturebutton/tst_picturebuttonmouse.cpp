@@ -75,26 +75,46 @@ void PictureButtonMouseTest::shownPictureInEachSituation_data()
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("control shown") << "" << "Picture";
-    QTest::newRow("focus entered") << "focus" << "FocusPicture";
-    QTest::newRow("focus left") << "focus blur" << "Picture";
-    QTest::newRow("over, no button, no focus") << "over" << "MouseMovePicture";
-    QTest::newRow("over, no button, focus") << "focus over" << "MouseMoveFocusPicture";
-    QTest::newRow("over, left held, focus") << "over press away over" << "MouseDownPicture";
-    QTest::newRow("over, left held, no focus") << "nofocus over press away over" << "MouseDownFocusPicture";
-    QTest::newRow("pointer left, focus") << "focus over away" << "FocusPicture";
-    QTest::newRow("pointer left, no focus") << "over away" << "Picture";
-    QTest::newRow("left press") << "over press" << "MouseDownPicture";
-    QTest::newRow("left press, no focus") << "nofocus over press" << "MouseDownPicture";
-    QTest::newRow("left release after a press") << "over press release" << "MouseMoveFocusPicture";
-    QTest::newRow("left release, no focus") << "nofocus over press release" << "MouseMoveFocusPicture";
-    QTest::newRow("focus entered while pressed") << "over press blur focus" << "MouseDownPicture";
-    QTest::newRow("released away from the button") << "over press away releaseAway" << "FocusPicture";
-    QTest::newRow("right press does nothing") << "nofocus over rightPress" << "MouseMovePicture";
-    QTest::newRow("disabled") << "disable" << "FalsePicture";
-    QTest::newRow("disabled with focus") << "focus disable" << "FalsePicture";
-    QTest::newRow("disabled, pointer over") << "disable over press" << "FalsePicture";
-    QTest::newRow("enabled again") << "disable enable" << "Picture";
+    QTest::newRow("control shown") << ""
+                                   << "Picture";
+    QTest::newRow("focus entered") << "focus"
+                                   << "FocusPicture";
+    QTest::newRow("focus left") << "focus blur"
+                                << "Picture";
+    QTest::newRow("over, no button, no focus") << "over"
+                                               << "MouseMovePicture";
+    QTest::newRow("over, no button, focus") << "focus over"
+                                            << "MouseMoveFocusPicture";
+    QTest::newRow("over, left held, focus") << "over press away over"
+                                            << "MouseDownPicture";
+    QTest::newRow("over, left held, no focus") << "nofocus over press away over"
+                                               << "MouseDownFocusPicture";
+    QTest::newRow("pointer left, focus") << "focus over away"
+                                         << "FocusPicture";
+    QTest::newRow("pointer left, no focus") << "over away"
+                                            << "Picture";
+    QTest::newRow("left press") << "over press"
+                                << "MouseDownPicture";
+    QTest::newRow("left press, no focus") << "nofocus over press"
+                                          << "MouseDownPicture";
+    QTest::newRow("left release after a press") << "over press release"
+                                                << "MouseMoveFocusPicture";
+    QTest::newRow("left release, no focus") << "nofocus over press release"
+                                            << "MouseMoveFocusPicture";
+    QTest::newRow("focus entered while pressed") << "over press blur focus"
+                                                 << "MouseDownPicture";
+    QTest::newRow("released away from the button") << "over press away releaseAway"
+                                                   << "FocusPicture";
+    QTest::newRow("right press does nothing") << "nofocus over rightPress"
+                                              << "MouseMovePicture";
+    QTest::newRow("disabled") << "disable"
+                              << "FalsePicture";
+    QTest::newRow("disabled with focus") << "focus disable"
+                                         << "FalsePicture";
+    QTest::newRow("disabled, pointer over") << "disable over press"
+                                            << "FalsePicture";
+    QTest::newRow("enabled again") << "disable enable"
+                                   << "Picture";
 }
 
 void PictureButtonMouseTest::shownPictureInEachSituation()

@@ -45,22 +45,20 @@ void PictureButtonShapeTest::shapes_data()
 
     QTest::newRow("#2 circle") << "#2;0,0;20,20" << QList<QPoint>{{10, 10}, {1, 10}, {10, 18}}
                                << QList<QPoint>{{0, 0}, {19, 0}, {0, 19}, {19, 19}, {25, 10}};
-    QTest::newRow("#2 corners either way round") << "#2;20,20;0,0" << QList<QPoint>{{10, 10}}
-                                                 << QList<QPoint>{{0, 0}, {19, 19}};
+    QTest::newRow("#2 corners either way round")
+        << "#2;20,20;0,0" << QList<QPoint>{{10, 10}} << QList<QPoint>{{0, 0}, {19, 19}};
     QTest::newRow("#3 triangle") << "#3;0,0;20,0;10,15" << QList<QPoint>{{10, 2}, {10, 12}, {3, 2}}
                                  << QList<QPoint>{{2, 12}, {18, 12}, {10, 17}, {25, 2}};
-    QTest::newRow("#1 rounded rectangle") << "#1;0,0;30,30;10,10"
-                                          << QList<QPoint>{{15, 15}, {0, 15}, {15, 0}, {29, 15}, {2, 2}}
-                                          << QList<QPoint>{{0, 0}, {29, 0}, {0, 29}, {29, 29}, {31, 15}};
-    QTest::newRow("whole part of the numbers") << "#2;0.9,0.9;20.99,20.5"
-                                                              << QList<QPoint>{{10, 10}}
-                                                              << QList<QPoint>{{0, 0}, {21, 10}};
-    QTest::newRow("numbers with blanks") << "#2; 0 , 0 ;20 ,20" << QList<QPoint>{{10, 10}}
-                                         << QList<QPoint>{{0, 0}};
+    QTest::newRow("#1 rounded rectangle")
+        << "#1;0,0;30,30;10,10" << QList<QPoint>{{15, 15}, {0, 15}, {15, 0}, {29, 15}, {2, 2}}
+        << QList<QPoint>{{0, 0}, {29, 0}, {0, 29}, {29, 29}, {31, 15}};
+    QTest::newRow("whole part of the numbers")
+        << "#2;0.9,0.9;20.99,20.5" << QList<QPoint>{{10, 10}} << QList<QPoint>{{0, 0}, {21, 10}};
+    QTest::newRow("numbers with blanks") << "#2; 0 , 0 ;20 ,20" << QList<QPoint>{{10, 10}} << QList<QPoint>{{0, 0}};
     // A pentagram: its middle is wound twice, inside by the winding rule (not by
     // odd-even).
-    QTest::newRow("#3 winding fill") << "#3;20,0;32,38;1,14;39,14;8,38"
-                                     << QList<QPoint>{{20, 20}, {20, 5}} << QList<QPoint>{{2, 30}, {38, 30}};
+    QTest::newRow("#3 winding fill") << "#3;20,0;32,38;1,14;39,14;8,38" << QList<QPoint>{{20, 20}, {20, 5}}
+                                     << QList<QPoint>{{2, 30}, {38, 30}};
 }
 
 void PictureButtonShapeTest::shapes()

@@ -2,6 +2,7 @@
 
 #include "platform/automationerror.h"
 #include "platform/locale.h"
+#include "tests/support/errorcapture.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -13,9 +14,9 @@
 #include <cmath>
 #include <memory>
 
-using tabulon::GDIPlusClass;
 using platform::OleColor;
 using platform::rgbColor;
+using tabulon::GDIPlusClass;
 
 namespace {
 
@@ -262,36 +263,36 @@ void TestGDIPlusClass::lineModes_data()
     QTest::addColumn<QList<int>>("line"); // x1, y1, x2, y2, mode
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("mode 2 fills 0..9 x 0..4 and outlines it") << QList<int>{0, 0, 10, 5, 2}
-        << QStringList{"##########..", "#oooooooo#..", "#oooooooo#..", "#oooooooo#..", "##########..",
-                       "............", "............"};
-    QTest::newRow("mode 2 of one pixel is only filled") << QList<int>{1, 1, 2, 2, 2}
-        << QStringList{"............", ".o..........", "............", "............", "............",
-                       "............", "............"};
-    QTest::newRow("mode 1 outlines with both ends") << QList<int>{2, 1, 6, 4, 1}
-        << QStringList{"............", "..#####.....", "..#...#.....", "..#...#.....", "..#####.....",
-                       "............", "............"};
-    QTest::newRow("mode 1 reversed corners") << QList<int>{6, 4, 2, 1, 1}
-        << QStringList{"............", "..#####.....", "..#...#.....", "..#...#.....", "..#####.....",
-                       "............", "............"};
-    QTest::newRow("mode 1 of one point draws nothing") << QList<int>{4, 3, 4, 3, 1}
-        << QStringList{"............", "............", "............", "............", "............",
-                       "............", "............"};
-    QTest::newRow("mode 0 leaves out the end point") << QList<int>{0, 0, 10, 0, 0}
-        << QStringList{"##########..", "............", "............", "............", "............",
-                       "............", "............"};
-    QTest::newRow("mode 0 right to left") << QList<int>{10, 2, 0, 2, 0}
-        << QStringList{"............", "............", ".##########.", "............", "............",
-                       "............", "............"};
+    QTest::newRow("mode 2 fills 0..9 x 0..4 and outlines it")
+        << QList<int>{0, 0, 10, 5, 2} << QStringList{"##########..", "#oooooooo#..", "#oooooooo#..", "#oooooooo#..",
+                                                     "##########..", "............", "............"};
+    QTest::newRow("mode 2 of one pixel is only filled")
+        << QList<int>{1, 1, 2, 2, 2} << QStringList{"............", ".o..........", "............", "............",
+                                                    "............", "............", "............"};
+    QTest::newRow("mode 1 outlines with both ends")
+        << QList<int>{2, 1, 6, 4, 1} << QStringList{"............", "..#####.....", "..#...#.....", "..#...#.....",
+                                                    "..#####.....", "............", "............"};
+    QTest::newRow("mode 1 reversed corners")
+        << QList<int>{6, 4, 2, 1, 1} << QStringList{"............", "..#####.....", "..#...#.....", "..#...#.....",
+                                                    "..#####.....", "............", "............"};
+    QTest::newRow("mode 1 of one point draws nothing")
+        << QList<int>{4, 3, 4, 3, 1} << QStringList{"............", "............", "............", "............",
+                                                    "............", "............", "............"};
+    QTest::newRow("mode 0 leaves out the end point")
+        << QList<int>{0, 0, 10, 0, 0} << QStringList{"##########..", "............", "............", "............",
+                                                     "............", "............", "............"};
+    QTest::newRow("mode 0 right to left")
+        << QList<int>{10, 2, 0, 2, 0} << QStringList{"............", "............", ".##########.", "............",
+                                                     "............", "............", "............"};
     QTest::newRow("mode 0 downwards") << QList<int>{3, 1, 3, 5, 0}
-        << QStringList{"............", "...#........", "...#........", "...#........", "...#........",
-                       "............", "............"};
+                                      << QStringList{"............", "...#........", "...#........", "...#........",
+                                                     "...#........", "............", "............"};
     QTest::newRow("mode 0 diagonal") << QList<int>{0, 0, 5, 5, 0}
-        << QStringList{"#...........", ".#..........", "..#.........", "...#........", "....#.......",
-                       "............", "............"};
-    QTest::newRow("mode 0 clipped at the edges") << QList<int>{-3, 6, 20, 6, 0}
-        << QStringList{"............", "............", "............", "............", "............",
-                       "............", "############"};
+                                     << QStringList{"#...........", ".#..........", "..#.........", "...#........",
+                                                    "....#.......", "............", "............"};
+    QTest::newRow("mode 0 clipped at the edges")
+        << QList<int>{-3, 6, 20, 6, 0} << QStringList{"............", "............", "............", "............",
+                                                      "............", "............", "############"};
 }
 
 void TestGDIPlusClass::lineModes()
@@ -414,12 +415,7 @@ void TestGDIPlusClass::fontBeyondALongIsRefused()
     QVERIFY(surface.CreateScene(nullptr, 40, 40, 24));
 
     // Set on a surface: Overflow, and the surface keeps its font.
-    try {
-        surface.setFont(beyond);
-        QFAIL("the font must be refused");
-    } catch (const platform::AutomationError& e) {
-        QCOMPARE(e.kind(), platform::ErrorKind::Overflow);
-    }
+    QCOMPARE(errorOf([&] { surface.setFont(beyond); }), platform::ErrorKind::Overflow);
     QCOMPARE(surface.Font(), platform::Font{});
     QCOMPARE(surface.drawingFontHeight(), 12);
 
@@ -441,7 +437,8 @@ void TestGDIPlusClass::textHeight()
     QCOMPARE(surface.GetTextHeight(QStringLiteral("国"), false), 12); // the default 9-point font
 
     // The measuring box is as wide as the screen: a longer text wraps only with word break.
-    const QString longText = QString(QStringLiteral("国 ")).repeated(QGuiApplication::primaryScreen()->size().width() / 6);
+    const QString longText =
+        QString(QStringLiteral("国 ")).repeated(QGuiApplication::primaryScreen()->size().width() / 6);
     const int one = surface.GetTextHeight(longText, false);
     QCOMPARE(one, 12);
     QVERIFY(surface.GetTextHeight(longText, true) >= 2 * one);
@@ -545,8 +542,8 @@ void TestGDIPlusClass::blendFollowsFormula()
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 63; ++x) {
             const QRgb s = src.pixel(x, y), d = before.pixel(x, y), r = dst.pixel(x, y);
-            QVERIFY2(within(qRed(s), qRed(d), qRed(r)) && within(qGreen(s), qGreen(d), qGreen(r))
-                         && within(qBlue(s), qBlue(d), qBlue(r)),
+            QVERIFY2(within(qRed(s), qRed(d), qRed(r)) && within(qGreen(s), qGreen(d), qGreen(r)) &&
+                         within(qBlue(s), qBlue(d), qBlue(r)),
                      qPrintable(QStringLiteral("at %1,%2").arg(x).arg(y)));
         }
     if (opacity == 255)
@@ -564,7 +561,7 @@ void TestGDIPlusClass::blendClipsAndStretches()
     // A cell reaching past the left and bottom edges lands only where the target exists.
     main->BlendFrom(*cell, QRect(0, 0, 4, 3), QRect(-2, 5, 4, 3), 255);
     QCOMPARE(art(main->image()), (QStringList{"............", "............", "............", "............",
-                                               "............", "oo..........", "oo.........."}));
+                                              "............", "oo..........", "oo.........."}));
 
     // The selection band: a 2 × 2 area stretched to 4 × 4.
     main->Cls();
@@ -573,7 +570,7 @@ void TestGDIPlusClass::blendClipsAndStretches()
     cellImage.setPixel(1, 1, qRgb(0, 0, 0));
     main->BlendFrom(*cell, QRect(0, 0, 2, 2), QRect(3, 1, 4, 4), 255);
     QCOMPARE(art(main->image()), (QStringList{"............", "...##oo.....", "...##oo.....", "...oo##.....",
-                                               "...oo##.....", "............", "............"}));
+                                              "...oo##.....", "............", "............"}));
 
     // StretchFrom covers the target with the whole picture.
     auto picture = makeSurface(2, 2, kRed);
@@ -582,7 +579,7 @@ void TestGDIPlusClass::blendClipsAndStretches()
     main->Cls();
     main->StretchFrom(*picture, QRect(8, 1, 4, 6));
     QCOMPARE(art(main->image()), (QStringList{"............", "........##oo", "........##oo", "........##oo",
-                                               "........oooo", "........oooo", "........oooo"}));
+                                              "........oooo", "........oooo", "........oooo"}));
 }
 
 void TestGDIPlusClass::tileRepeatsFromTopLeft()
@@ -657,7 +654,7 @@ void TestGDIPlusClass::focusRectIsItsOwnInverse()
     const QRect rect(2, 1, 7, 5);
     surface->DrawFocusRect(rect);
     QCOMPARE(art(surface->image()), (QStringList{"............", "...#.#.#....", "..#.....#...", "............",
-                                                  "..#.....#...", "...#.#.#....", "............"}));
+                                                 "..#.....#...", "...#.#.#....", "............"}));
     surface->DrawFocusRect(rect);
     QCOMPARE(pixelsNotOf(surface->image(), surface->image().rect(), rgbOf(kWhite)), 0);
 }

@@ -104,17 +104,20 @@ void TabulonGalleryTest::eventLinesName_data()
     QTest::addColumn<QString>("line");
 
     QTest::newRow("EditOver text") << int(eventid::EditOver)
-                                   << std::vector<Variant>{Variant(std::int32_t{2}), Variant(std::int32_t{1}), Variant("螺丝")}
+                                   << std::vector<Variant>{Variant(std::int32_t{2}), Variant(std::int32_t{1}),
+                                                           Variant("螺丝")}
                                    << QStringLiteral("EditOver(Row=2, Col=1, NewValue=\"螺丝\")");
     QTest::newRow("RowChange Boolean") << int(eventid::RowChange)
                                        << std::vector<Variant>{Variant(std::int32_t{4}), Variant(false)}
                                        << QStringLiteral("RowChange(New_Row=4, Cancel=False)");
     QTest::newRow("EditComboBox list") << int(eventid::EditComboBox)
                                        << std::vector<Variant>{Variant(std::int32_t{2}), Variant(std::int32_t{4}),
-                                                               Variant(QStringList{QStringLiteral("个"), QStringLiteral("箱")})}
+                                                               Variant(QStringList{QStringLiteral("个"),
+                                                                                   QStringLiteral("箱")})}
                                        << QStringLiteral("EditComboBox(Row=2, Col=4, New_List=[\"个\", \"箱\"])");
     QTest::newRow("ButtonClick Null") << int(eventid::ButtonClick)
-                                      << std::vector<Variant>{Variant(std::int32_t{3}), Variant(std::int32_t{7}), Variant::null()}
+                                      << std::vector<Variant>{Variant(std::int32_t{3}), Variant(std::int32_t{7}),
+                                                              Variant::null()}
                                       << QStringLiteral("ButtonClick(Row=3, Col=7, ReturnValue=Null)");
     QTest::newRow("ComboClick index") << int(eventid::ComboClick)
                                       << std::vector<Variant>{Variant(std::int32_t{2}), Variant(std::int32_t{4}),
@@ -161,23 +164,23 @@ void TabulonGalleryTest::logsTheEventsOfAClick()
 void TabulonGalleryTest::editsEveryKindFromTheKeyboard_data()
 {
     QTest::addColumn<int>("col");
-    QTest::addColumn<QString>("typed");     // replaces the selected text of a text editor (keys: ASCII)
-    QTest::addColumn<int>("key");           // then this key, before the commit
+    QTest::addColumn<QString>("typed"); // replaces the selected text of a text editor (keys: ASCII)
+    QTest::addColumn<int>("key");       // then this key, before the commit
     QTest::addColumn<int>("commitModifiers");
-    QTest::addColumn<QString>("newValue");  // as the log shows it
+    QTest::addColumn<QString>("newValue"); // as the log shows it
 
-    QTest::newRow("text") << 1 << QStringLiteral("M4 bolt") << 0 << int(Qt::NoModifier) << QStringLiteral("\"M4 bolt\"");
-    QTest::newRow("multi-line, Shift+Enter") << 2 << QStringLiteral("none") << 0 << int(Qt::ShiftModifier)
-                                             << QStringLiteral("\"none\"");
+    QTest::newRow("text") << 1 << QStringLiteral("M4 bolt") << 0 << int(Qt::NoModifier)
+                          << QStringLiteral("\"M4 bolt\"");
+    QTest::newRow("multi-line, Shift+Enter")
+        << 2 << QStringLiteral("none") << 0 << int(Qt::ShiftModifier) << QStringLiteral("\"none\"");
     QTest::newRow("numeric") << 3 << QStringLiteral("42.5") << 0 << int(Qt::NoModifier) << QStringLiteral("\"42.5\"");
     QTest::newRow("list, next entry") << 4 << QString() << int(Qt::Key_Down) << int(Qt::NoModifier)
                                       << QStringLiteral("1");
-    QTest::newRow("free-text list, next entry") << 5 << QString() << int(Qt::Key_Down) << int(Qt::NoModifier)
-                                                << QStringLiteral("\"远航包装\"");
+    QTest::newRow("free-text list, next entry")
+        << 5 << QString() << int(Qt::Key_Down) << int(Qt::NoModifier) << QStringLiteral("\"远航包装\"");
     QTest::newRow("date, typed") << 6 << QStringLiteral("2026/12/24") << 0 << int(Qt::NoModifier)
                                  << QStringLiteral("\"2026-12-24\"");
-    QTest::newRow("check, space") << 8 << QString() << int(Qt::Key_Space) << int(Qt::NoModifier)
-                                  << QStringLiteral("0");
+    QTest::newRow("check, space") << 8 << QString() << int(Qt::Key_Space) << int(Qt::NoModifier) << QStringLiteral("0");
 }
 
 void TabulonGalleryTest::editsEveryKindFromTheKeyboard()

@@ -45,16 +45,17 @@ void TestOleColor::resolves_data()
     QTest::newRow("window") << quint32(0x80000005) << palette_.color(QPalette::Active, QPalette::Base);
     QTest::newRow("window text") << quint32(0x80000008) << palette_.color(QPalette::Active, QPalette::Text);
     QTest::newRow("highlight") << quint32(0x8000000D) << palette_.color(QPalette::Active, QPalette::Highlight);
-    QTest::newRow("highlight text") << quint32(0x8000000E) << palette_.color(QPalette::Active, QPalette::HighlightedText);
+    QTest::newRow("highlight text") << quint32(0x8000000E)
+                                    << palette_.color(QPalette::Active, QPalette::HighlightedText);
     QTest::newRow("button face") << quint32(0x8000000F) << palette_.color(QPalette::Active, QPalette::Button);
     QTest::newRow("button shadow") << quint32(0x80000010) << palette_.color(QPalette::Active, QPalette::Dark);
     QTest::newRow("gray text") << quint32(0x80000011) << palette_.color(QPalette::Disabled, QPalette::Text);
     QTest::newRow("button text") << quint32(0x80000012) << palette_.color(QPalette::Active, QPalette::ButtonText);
     QTest::newRow("button highlight") << quint32(0x80000014) << palette_.color(QPalette::Active, QPalette::Light);
-    QTest::newRow("any high byte means a system colour") << quint32(0x0100000F)
-                                                           << palette_.color(QPalette::Active, QPalette::Button);
-    QTest::newRow("middle bytes of a system colour ignored") << quint32(0x80FFFF0F)
-                                                               << palette_.color(QPalette::Active, QPalette::Button);
+    QTest::newRow("any high byte means a system colour")
+        << quint32(0x0100000F) << palette_.color(QPalette::Active, QPalette::Button);
+    QTest::newRow("middle bytes of a system colour ignored")
+        << quint32(0x80FFFF0F) << palette_.color(QPalette::Active, QPalette::Button);
     QTest::newRow("unknown index is black") << quint32(0x8000001F) << QColor(0, 0, 0);
 }
 
@@ -65,8 +66,7 @@ void TestOleColor::resolves()
 
     QCOMPARE(platform::toQColor(colour), expected);
     QCOMPARE(platform::toQRgb(colour), expected.rgb());
-    QCOMPARE(platform::resolveOleColor(colour),
-             platform::rgbColor(expected.red(), expected.green(), expected.blue()));
+    QCOMPARE(platform::resolveOleColor(colour), platform::rgbColor(expected.red(), expected.green(), expected.blue()));
 }
 
 void TestOleColor::followsThePresentPalette()

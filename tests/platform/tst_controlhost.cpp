@@ -4,6 +4,7 @@
 #include "platform/dispatch.h"
 #include "platform/eventsink.h"
 #include "platform/propertybag.h"
+#include "tests/support/errorcapture.h"
 
 #include <QTest>
 #include <QWidget>
@@ -84,16 +85,6 @@ struct ScriptedSink final : platform::EventSink {
 Variant call(platform::Dispatch& target, platform::DispId id, platform::InvokeKind kind, std::vector<Variant> args = {})
 {
     return target.Invoke(id, kind, args);
-}
-
-std::optional<ErrorKind> errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const AutomationError& e) {
-        return e.kind();
-    }
-    return std::nullopt;
 }
 
 } // namespace
@@ -216,7 +207,8 @@ void TestControlHost::registryFindsAndCreatesByProgId()
     control->InitNew();
     call(*control, CounterControl::ValueId, platform::InvokeKind::PropertyLet, {Variant(std::int32_t(4))});
     QCOMPARE(call(*control, CounterControl::ValueId, platform::InvokeKind::PropertyGet).toInt32(), 4);
-    QCOMPARE(errorOf([&] { call(*control, 99, platform::InvokeKind::Method); }), std::optional(ErrorKind::MemberNotFound));
+    QCOMPARE(errorOf([&] { call(*control, 99, platform::InvokeKind::Method); }),
+             std::optional(ErrorKind::MemberNotFound));
 }
 
 void TestControlHost::registryReplacesAndUnregisters()
@@ -257,18 +249,21 @@ void TestControlHost::eventByReferenceArgumentsAreReadBack()
     };
 
     // Without a sink the event goes nowhere and the step applies.
-    QCOMPARE(call(control, CounterControl::StepId, platform::InvokeKind::Method, {Variant(std::int32_t(3))}).toBool(), true);
+    QCOMPARE(call(control, CounterControl::StepId, platform::InvokeKind::Method, {Variant(std::int32_t(3))}).toBool(),
+             true);
     QCOMPARE(call(control, CounterControl::ValueId, platform::InvokeKind::PropertyGet).toInt32(), 3);
 
     control.Advise(&sink);
     QCOMPARE(call(control, CounterControl::StepId, platform::InvokeKind::Method).toBool(), true);
     QCOMPARE(call(control, CounterControl::ValueId, platform::InvokeKind::PropertyGet).toInt32(), 8);
-    QCOMPARE(call(control, CounterControl::StepId, platform::InvokeKind::Method, {Variant(std::int32_t(5))}).toBool(), false);
+    QCOMPARE(call(control, CounterControl::StepId, platform::InvokeKind::Method, {Variant(std::int32_t(5))}).toBool(),
+             false);
     QCOMPARE(call(control, CounterControl::ValueId, platform::InvokeKind::PropertyGet).toInt32(), 8);
     QCOMPARE(raised, (std::vector<platform::DispId>{CounterControl::StepEvent, CounterControl::StepEvent}));
 
     control.Advise(nullptr);
-    QCOMPARE(call(control, CounterControl::StepId, platform::InvokeKind::Method, {Variant(std::int32_t(5))}).toBool(), true);
+    QCOMPARE(call(control, CounterControl::StepId, platform::InvokeKind::Method, {Variant(std::int32_t(5))}).toBool(),
+             true);
     QCOMPARE(raised.size(), std::size_t(2));
 }
 

@@ -27,7 +27,9 @@ void TestPropertyBag::defaultsAreNotStored_data()
     red.fill(Qt::red);
     QImage blue(2, 2, QImage::Format_RGB32);
     blue.fill(Qt::blue);
-    auto picture = [](const QImage& image) { return Variant(std::make_shared<const platform::Picture>(platform::Picture{image})); };
+    auto picture = [](const QImage& image) {
+        return Variant(std::make_shared<const platform::Picture>(platform::Picture{image}));
+    };
     const Variant nothing{platform::PicturePtr()};
     platform::Font bold;
     bold.bold = true;
@@ -36,7 +38,8 @@ void TestPropertyBag::defaultsAreNotStored_data()
     QTest::newRow("Long equal") << Variant(std::int32_t(5)) << Variant(std::int32_t(5)) << false;
     QTest::newRow("Long differs") << Variant(std::int32_t(6)) << Variant(std::int32_t(5)) << true;
     QTest::newRow("Integer equal to Long") << Variant(std::int16_t(5)) << Variant(std::int32_t(5)) << false;
-    QTest::newRow("colour with high bit") << Variant(std::int32_t(0x8000000F)) << Variant(std::int32_t(0x8000000F)) << false;
+    QTest::newRow("colour with high bit")
+        << Variant(std::int32_t(0x8000000F)) << Variant(std::int32_t(0x8000000F)) << false;
     QTest::newRow("False default") << Variant(false) << Variant(false) << false;
     QTest::newRow("True over False") << Variant(true) << Variant(false) << true;
     QTest::newRow("text equal") << Variant("宋体") << Variant("宋体") << false;

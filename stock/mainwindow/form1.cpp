@@ -1,10 +1,10 @@
 #include "stock/mainwindow/form1.h"
 
 #include "platform/dialogs.h"
+#include "platform/formgeometry.h"
 #include "platform/locale.h"
 #include "stock/database/warehouseconnection.h"
 #include "stock/mainwindow/gridhost.h"
-#include "stock/startup/formgeometry.h"
 #include "stock/startup/passwordchange.h"
 #include "stock/startup/programend.h"
 #include "stock/startup/warehousesignin.h"
@@ -24,6 +24,8 @@
 #include <QUrl>
 
 namespace stock {
+
+using platform::placeInTwips;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "stock/vouchers/form3.h"
 
-#include "stock/startup/formgeometry.h"
+#include "platform/formgeometry.h"
 #include "stock/vouchers/catalogue.h"
 #include "stock/vouchers/voucherrecord.h"
 
@@ -13,6 +13,9 @@
 #include <QPushButton>
 
 namespace stock {
+
+using platform::placeInTwips;
+using platform::setClientSizeInTwips;
 
 namespace {
 

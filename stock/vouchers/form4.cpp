@@ -1,10 +1,10 @@
 #include "stock/vouchers/form4.h"
 
 #include "platform/dialogs.h"
+#include "platform/formgeometry.h"
 #include "platform/locale.h"
 #include "platform/variant.h"
 #include "stock/database/warehouseconnection.h"
-#include "stock/startup/formgeometry.h"
 #include "stock/vouchers/picklist.h"
 #include "stock/vouchers/stockcheck.h"
 
@@ -12,6 +12,8 @@
 #include <QPushButton>
 
 namespace stock {
+
+using platform::setClientSizeInTwips;
 
 Form4::Form4(QWidget* parent) : VoucherForm(parent, VoucherKind::Outbound, 1560, 1335)
 {

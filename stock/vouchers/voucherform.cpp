@@ -1,11 +1,11 @@
 #include "stock/vouchers/voucherform.h"
 
 #include "platform/dialogs.h"
+#include "platform/formgeometry.h"
 #include "platform/locale.h"
 #include "platform/variant.h"
 #include "stock/database/databaseerror.h"
 #include "stock/database/warehouseconnection.h"
-#include "stock/startup/formgeometry.h"
 #include "stock/vouchers/picklist.h"
 
 #include <QApplication>
@@ -17,6 +17,8 @@
 #include <cmath>
 
 namespace stock {
+
+using platform::placeInTwips;
 
 namespace {
 

@@ -12,7 +12,7 @@
 // Usage: listingbench [lines ...]   (default 100000 1000000; run with QT_QPA_PLATFORM=offscreen)
 #include "stock/database/stockdatabase.h"
 #include "stock/database/warehouseconnection.h"
-#include "stock/mainwindow/gridhost.h"
+#include "stock/gridclient/gridhost.h"
 #include "stock/views/derivedtables.h"
 #include "stock/views/filterbuilder.h"
 #include "stock/views/movementlisting.h"

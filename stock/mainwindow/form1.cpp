@@ -4,7 +4,7 @@
 #include "platform/formgeometry.h"
 #include "platform/locale.h"
 #include "stock/database/warehouseconnection.h"
-#include "stock/mainwindow/gridhost.h"
+#include "stock/gridclient/gridhost.h"
 #include "stock/startup/passwordchange.h"
 #include "stock/startup/programend.h"
 #include "stock/startup/warehousesignin.h"

@@ -6,7 +6,7 @@
 #include "platform/controlregistry.h"
 #include "stock/database/stockdatabase.h"
 #include "stock/database/warehousefiles.h"
-#include "stock/mainwindow/gridinterface.h"
+#include "stock/gridclient/gridinterface.h"
 #include "stock/startup/accountrow.h"
 
 #include <QDir>

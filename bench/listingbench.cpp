@@ -13,7 +13,7 @@
 #include "stock/database/stockdatabase.h"
 #include "stock/database/warehouseconnection.h"
 #include "stock/gridclient/gridhost.h"
-#include "stock/views/derivedtables.h"
+#include "stock/rules/derivedtables.h"
 #include "stock/views/filterbuilder.h"
 #include "stock/views/movementlisting.h"
 #include "stock/views/viewprogress.h"

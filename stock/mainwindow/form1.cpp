@@ -5,6 +5,7 @@
 #include "platform/locale.h"
 #include "stock/database/warehouseconnection.h"
 #include "stock/gridclient/gridhost.h"
+#include "stock/rules/voucherrecord.h"
 #include "stock/startup/passwordchange.h"
 #include "stock/startup/programend.h"
 #include "stock/startup/warehousesignin.h"
@@ -15,7 +16,6 @@
 #include "stock/views/viewstate.h"
 #include "stock/vouchers/form2.h"
 #include "stock/vouchers/form4.h"
-#include "stock/vouchers/voucherrecord.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>

@@ -3,8 +3,9 @@
 #include "platform/dialogs.h"
 #include "platform/formgeometry.h"
 #include "stock/database/warehouseconnection.h"
+#include "stock/rules/passworddigest.h"
+#include "stock/startup/databaseerrormessage.h"
 #include "stock/startup/passwordbox.h"
-#include "stock/startup/passworddigest.h"
 #include "stock/startup/programstate.h"
 
 #include <QLabel>

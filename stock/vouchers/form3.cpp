@@ -1,8 +1,8 @@
 #include "stock/vouchers/form3.h"
 
 #include "platform/formgeometry.h"
+#include "stock/rules/voucherrecord.h"
 #include "stock/vouchers/catalogue.h"
-#include "stock/vouchers/voucherrecord.h"
 
 #include <QApplication>
 #include <QCloseEvent>

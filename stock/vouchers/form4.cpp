@@ -5,8 +5,8 @@
 #include "platform/locale.h"
 #include "platform/variant.h"
 #include "stock/database/warehouseconnection.h"
+#include "stock/rules/stockcheck.h"
 #include "stock/vouchers/picklist.h"
-#include "stock/vouchers/stockcheck.h"
 
 #include <QLineEdit>
 #include <QPushButton>

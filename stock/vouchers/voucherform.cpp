@@ -6,6 +6,7 @@
 #include "platform/variant.h"
 #include "stock/database/databaseerror.h"
 #include "stock/database/warehouseconnection.h"
+#include "stock/startup/databaseerrormessage.h"
 #include "stock/vouchers/picklist.h"
 
 #include <QApplication>

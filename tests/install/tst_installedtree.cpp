@@ -7,7 +7,7 @@
 #include "stock/database/stockdatabase.h"
 #include "stock/database/warehousefiles.h"
 #include "stock/gridclient/gridinterface.h"
-#include "stock/startup/accountrow.h"
+#include "stock/rules/accountrow.h"
 
 #include <QDir>
 #include <QDirIterator>

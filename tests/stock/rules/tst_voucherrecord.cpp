@@ -1,7 +1,7 @@
 #include "platform/automationerror.h"
 #include "stock/database/stockdatabase.h"
-#include "stock/vouchers/movementline.h"
-#include "stock/vouchers/stockcheck.h"
+#include "stock/rules/movementline.h"
+#include "stock/rules/stockcheck.h"
 #include "tests/stock/vouchers/voucherfixture.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stock/views/listedline.h"
+#include "stock/rules/listedline.h"
 
 #include <QString>
 #include <cstdint>

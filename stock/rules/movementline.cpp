@@ -1,4 +1,4 @@
-#include "stock/vouchers/movementline.h"
+#include "stock/rules/movementline.h"
 
 #include "stock/database/stockdatabase.h"
 

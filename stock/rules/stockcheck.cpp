@@ -1,4 +1,4 @@
-#include "stock/vouchers/stockcheck.h"
+#include "stock/rules/stockcheck.h"
 
 #include "stock/database/stockdatabase.h"
 

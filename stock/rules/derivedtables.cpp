@@ -1,4 +1,4 @@
-#include "stock/views/derivedtables.h"
+#include "stock/rules/derivedtables.h"
 
 #include "platform/variant.h"
 #include "stock/database/databaseerror.h"

@@ -1,4 +1,4 @@
-#include "stock/startup/passworddigest.h"
+#include "stock/rules/passworddigest.h"
 
 #include <QCryptographicHash>
 #include <QTest>

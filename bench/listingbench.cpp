@@ -18,6 +18,7 @@
 #include "stock/views/movementlisting.h"
 #include "stock/views/viewprogress.h"
 #include "stock/views/viewstate.h"
+#include "stockry/config.h"
 
 #include <QApplication>
 #include <sqlite3.h>

@@ -9,6 +9,7 @@
 #include "stock/rules/stockcheck.h"
 #include "stock/vouchers/form2.h"
 #include "stock/vouchers/picklist.h"
+#include "stockry/config.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

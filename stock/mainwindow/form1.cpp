@@ -16,6 +16,7 @@
 #include "stock/views/viewstate.h"
 #include "stock/vouchers/form2.h"
 #include "stock/vouchers/form4.h"
+#include "stockry/config.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>

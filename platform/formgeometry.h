@@ -9,8 +9,7 @@ namespace platform {
 // Forms are designed in twips; widgets are placed in pixels at 15 twips per pixel.
 inline void placeInTwips(QWidget* widget, int left, int top, int width, int height)
 {
-    widget->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
-                        twipsToPixels(height));
+    widget->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
 }
 
 // A label sized to its caption, at a position in twips.

@@ -12,12 +12,13 @@
 // Usage: listingbench [lines ...]   (default 100000 1000000; run with QT_QPA_PLATFORM=offscreen)
 #include "stock/database/stockdatabase.h"
 #include "stock/database/warehouseconnection.h"
-#include "stock/mainwindow/gridhost.h"
-#include "stock/views/derivedtables.h"
+#include "stock/gridclient/gridhost.h"
+#include "stock/rules/derivedtables.h"
 #include "stock/views/filterbuilder.h"
 #include "stock/views/movementlisting.h"
 #include "stock/views/viewprogress.h"
 #include "stock/views/viewstate.h"
+#include "stockry/config.h"
 
 #include <QApplication>
 #include <sqlite3.h>

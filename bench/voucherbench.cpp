@@ -5,10 +5,11 @@
 // catalogue. Usage: voucherbench [inbound lines] [catalogue names]
 #include "stock/database/stockdatabase.h"
 #include "stock/database/warehouseconnection.h"
+#include "stock/rules/movementline.h"
+#include "stock/rules/stockcheck.h"
 #include "stock/vouchers/form2.h"
-#include "stock/vouchers/movementline.h"
 #include "stock/vouchers/picklist.h"
-#include "stock/vouchers/stockcheck.h"
+#include "stockry/config.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -3,7 +3,7 @@
 //
 //   make_warehouse_template <schema.sql> <ck.mdb> <file holding the default password>
 
-#include "stock/startup/passworddigest.h"
+#include "stock/rules/passworddigest.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,5 +1,7 @@
 #include "platform/controllibrary.h"
 
+#include "stockry/config.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QHash>

@@ -3,8 +3,6 @@
 #include <QString>
 #include <stdexcept>
 
-class QWidget;
-
 namespace stock {
 
 // A failure of the warehouse storage: a statement the engine rejects, a file that is not
@@ -28,9 +26,5 @@ class UnreadableValueError : public DatabaseError {
 public:
     using DatabaseError::DatabaseError;
 };
-
-// Reports a database failure the way every caller does: a message box titled "错误提示"
-// with the reason. The caller abandons its operation and the program keeps running.
-void showDatabaseError(QWidget* parent, const DatabaseError& error);
 
 } // namespace stock

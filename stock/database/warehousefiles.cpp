@@ -2,6 +2,7 @@
 
 #include "stock/database/databaseerror.h"
 #include "stock/database/partfile.h"
+#include "stockry/config.h"
 
 #include <QCoreApplication>
 #include <QDir>

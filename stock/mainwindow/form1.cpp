@@ -1,10 +1,11 @@
 #include "stock/mainwindow/form1.h"
 
 #include "platform/dialogs.h"
+#include "platform/formgeometry.h"
 #include "platform/locale.h"
 #include "stock/database/warehouseconnection.h"
-#include "stock/mainwindow/gridhost.h"
-#include "stock/startup/formgeometry.h"
+#include "stock/gridclient/gridhost.h"
+#include "stock/rules/voucherrecord.h"
 #include "stock/startup/passwordchange.h"
 #include "stock/startup/programend.h"
 #include "stock/startup/warehousesignin.h"
@@ -15,7 +16,7 @@
 #include "stock/views/viewstate.h"
 #include "stock/vouchers/form2.h"
 #include "stock/vouchers/form4.h"
-#include "stock/vouchers/voucherrecord.h"
+#include "stockry/config.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -24,6 +25,8 @@
 #include <QUrl>
 
 namespace stock {
+
+using platform::placeInTwips;
 
 namespace {
 

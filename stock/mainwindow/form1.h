@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stock/mainwindow/gridinterface.h"
+#include "stock/gridclient/gridinterface.h"
 
 #include <QWidget>
 #include <cstdint>

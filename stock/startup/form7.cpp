@@ -1,6 +1,6 @@
 #include "stock/startup/form7.h"
 
-#include "stock/startup/formgeometry.h"
+#include "platform/formgeometry.h"
 #include "stock/startup/passwordbox.h"
 #include "stock/startup/programstate.h"
 
@@ -9,6 +9,10 @@
 #include <QPushButton>
 
 namespace stock {
+
+using platform::moveInTwips;
+using platform::placeInTwips;
+using platform::setClientSizeInTwips;
 
 Form7::Form7(QWidget* parent) : QDialog(parent)
 {

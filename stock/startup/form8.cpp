@@ -1,10 +1,11 @@
 #include "stock/startup/form8.h"
 
 #include "platform/dialogs.h"
+#include "platform/formgeometry.h"
 #include "stock/database/warehouseconnection.h"
-#include "stock/startup/formgeometry.h"
+#include "stock/rules/passworddigest.h"
+#include "stock/startup/databaseerrormessage.h"
 #include "stock/startup/passwordbox.h"
-#include "stock/startup/passworddigest.h"
 #include "stock/startup/programstate.h"
 
 #include <QLabel>
@@ -12,6 +13,10 @@
 #include <QPushButton>
 
 namespace stock {
+
+using platform::moveInTwips;
+using platform::placeInTwips;
+using platform::setClientSizeInTwips;
 
 Form8::Form8(QWidget* parent) : QDialog(parent)
 {

@@ -1,6 +1,6 @@
 #include "stock/startup/passwordbox.h"
 
-#include "stock/startup/passworddigest.h"
+#include "stock/rules/passworddigest.h"
 
 namespace stock {
 

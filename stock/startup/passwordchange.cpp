@@ -1,7 +1,8 @@
 #include "stock/startup/passwordchange.h"
 
 #include "stock/database/warehouseconnection.h"
-#include "stock/startup/accountrow.h"
+#include "stock/rules/accountrow.h"
+#include "stock/startup/databaseerrormessage.h"
 #include "stock/startup/form8.h"
 #include "stock/startup/programstate.h"
 

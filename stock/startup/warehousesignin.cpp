@@ -4,9 +4,10 @@
 #include "platform/variant.h"
 #include "stock/database/warehouseconnection.h"
 #include "stock/database/warehousefiles.h"
-#include "stock/startup/accountrow.h"
+#include "stock/rules/accountrow.h"
+#include "stock/rules/passworddigest.h"
+#include "stock/startup/databaseerrormessage.h"
 #include "stock/startup/form7.h"
-#include "stock/startup/passworddigest.h"
 #include "stock/startup/programend.h"
 #include "stock/startup/programstate.h"
 

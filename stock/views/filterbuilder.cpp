@@ -1,8 +1,8 @@
 #include "stock/views/filterbuilder.h"
 
 #include "platform/dialogs.h"
+#include "platform/formgeometry.h"
 #include "platform/locale.h"
-#include "stock/startup/formgeometry.h"
 #include "stock/views/viewstate.h"
 
 #include <QAbstractItemView>
@@ -18,6 +18,9 @@
 #include <span>
 
 namespace stock {
+
+using platform::placeInTwips;
+using platform::setClientSizeInTwips;
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include "platform/dialogs.h"
 #include "stock/database/stockdatabase.h"
 #include "stock/database/warehouseconnection.h"
-#include "stock/views/derivedtables.h"
+#include "stock/rules/derivedtables.h"
+#include "stock/rules/voucherrecord.h"
 #include "stock/views/filterbuilder.h"
 #include "stock/views/viewprogress.h"
 #include "stock/views/viewstate.h"
-#include "stock/vouchers/voucherrecord.h"
 
 namespace stock {
 

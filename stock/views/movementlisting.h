@@ -1,7 +1,7 @@
 #pragma once
 
-#include "stock/mainwindow/gridinterface.h"
-#include "stock/views/listedline.h"
+#include "stock/gridclient/gridinterface.h"
+#include "stock/rules/listedline.h"
 #include "stock/views/viewgrid.h"
 
 #include <QString>

@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "stock/database/partfile.h"
 #include "stock/database/stockdatabase.h"
+#include "stock/startup/databaseerrormessage.h"
 #include "stock/views/reporttable.h"
 #include "stock/views/reportworkbook.h"
 #include "stock/views/viewstate.h"

@@ -3,7 +3,8 @@
 #include "platform/dialogs.h"
 #include "stock/database/cursor.h"
 #include "stock/database/databaseerror.h"
-#include "stock/vouchers/voucherrecord.h"
+#include "stock/rules/voucherrecord.h"
+#include "stock/startup/databaseerrormessage.h"
 
 #include <limits>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/variant.h"
-#include "stock/mainwindow/gridinterface.h"
+#include "stock/gridclient/gridinterface.h"
 
 #include <QString>
 #include <cstdint>

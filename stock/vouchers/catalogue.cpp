@@ -3,7 +3,8 @@
 #include "platform/dialogs.h"
 #include "stock/database/stockdatabase.h"
 #include "stock/database/warehouseconnection.h"
-#include "stock/vouchers/voucherrecord.h"
+#include "stock/rules/voucherrecord.h"
+#include "stock/startup/databaseerrormessage.h"
 
 namespace stock {
 

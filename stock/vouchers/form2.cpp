@@ -1,10 +1,10 @@
 #include "stock/vouchers/form2.h"
 
 #include "platform/dialogs.h"
+#include "platform/formgeometry.h"
 #include "platform/locale.h"
 #include "platform/variant.h"
 #include "stock/database/warehouseconnection.h"
-#include "stock/startup/formgeometry.h"
 #include "stock/vouchers/catalogue.h"
 #include "stock/vouchers/form3.h"
 #include "stock/vouchers/picklist.h"
@@ -13,6 +13,8 @@
 #include <QPushButton>
 
 namespace stock {
+
+using platform::setClientSizeInTwips;
 
 namespace {
 

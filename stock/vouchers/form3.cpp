@@ -1,8 +1,8 @@
 #include "stock/vouchers/form3.h"
 
-#include "stock/startup/formgeometry.h"
+#include "platform/formgeometry.h"
+#include "stock/rules/voucherrecord.h"
 #include "stock/vouchers/catalogue.h"
-#include "stock/vouchers/voucherrecord.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -13,6 +13,9 @@
 #include <QPushButton>
 
 namespace stock {
+
+using platform::placeInTwips;
+using platform::setClientSizeInTwips;
 
 namespace {
 

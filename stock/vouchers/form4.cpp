@@ -1,17 +1,19 @@
 #include "stock/vouchers/form4.h"
 
 #include "platform/dialogs.h"
+#include "platform/formgeometry.h"
 #include "platform/locale.h"
 #include "platform/variant.h"
 #include "stock/database/warehouseconnection.h"
-#include "stock/startup/formgeometry.h"
+#include "stock/rules/stockcheck.h"
 #include "stock/vouchers/picklist.h"
-#include "stock/vouchers/stockcheck.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace stock {
+
+using platform::setClientSizeInTwips;
 
 Form4::Form4(QWidget* parent) : VoucherForm(parent, VoucherKind::Outbound, 1560, 1335)
 {

@@ -1,11 +1,12 @@
 #include "stock/vouchers/voucherform.h"
 
 #include "platform/dialogs.h"
+#include "platform/formgeometry.h"
 #include "platform/locale.h"
 #include "platform/variant.h"
 #include "stock/database/databaseerror.h"
 #include "stock/database/warehouseconnection.h"
-#include "stock/startup/formgeometry.h"
+#include "stock/startup/databaseerrormessage.h"
 #include "stock/vouchers/picklist.h"
 
 #include <QApplication>
@@ -17,6 +18,8 @@
 #include <cmath>
 
 namespace stock {
+
+using platform::placeInTwips;
 
 namespace {
 

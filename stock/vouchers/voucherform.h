@@ -1,7 +1,7 @@
 #pragma once
 
 #include "stock/database/databaseerror.h"
-#include "stock/vouchers/movementline.h"
+#include "stock/rules/movementline.h"
 
 #include <QDialog>
 #include <QHash>

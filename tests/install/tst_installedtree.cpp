@@ -6,8 +6,8 @@
 #include "platform/controlregistry.h"
 #include "stock/database/stockdatabase.h"
 #include "stock/database/warehousefiles.h"
-#include "stock/mainwindow/gridinterface.h"
-#include "stock/startup/accountrow.h"
+#include "stock/gridclient/gridinterface.h"
+#include "stock/rules/accountrow.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -4,6 +4,7 @@
 #include "stock/database/warehousefiles.h"
 #include "stock/startup/programend.h"
 #include "stock/startup/programstate.h"
+#include "stockry/config.h"
 
 #include <QApplication>
 #include <QDir>

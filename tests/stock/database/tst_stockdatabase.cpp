@@ -2,7 +2,7 @@
 #include "stock/database/stockdatabase.h"
 #include "stock/database/warehouseconnection.h"
 #include "stock/database/warehousefiles.h"
-#include "stock/startup/passworddigest.h"
+#include "stock/rules/passworddigest.h"
 #include "tests/stock/warehousefixture.h"
 
 #include <QFile>

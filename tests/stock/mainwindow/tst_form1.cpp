@@ -1,5 +1,6 @@
 #include "stock/database/warehouseconnection.h"
 #include "stock/mainwindow/form1.h"
+#include "stockry/config.h"
 #include "tests/stock/warehousefixture.h"
 
 #include <QApplication>

@@ -47,10 +47,12 @@ void TestGridSeparation::noControlLibraryHeader()
 void TestGridSeparation::noControlLibraryCode()
 {
     const QString program = QStringLiteral(STOCKRY_LINKS);
-    const QString core = QStringLiteral(STOCK_CORE_LINKS);
-    QVERIFY2(program.split(u'|').contains(QStringLiteral("stock_core")), qPrintable(program));
-    QVERIFY2(core.split(u'|').contains(QStringLiteral("platform")), qPrintable(core));
-    for (const QString& libraries : {program, core})
+    const QString ui = QStringLiteral(STOCK_UI_LINKS);
+    const QString data = QStringLiteral(STOCK_DATA_LINKS);
+    QVERIFY2(program.split(u'|').contains(QStringLiteral("stock_ui")), qPrintable(program));
+    QVERIFY2(ui.split(u'|').contains(QStringLiteral("platform")), qPrintable(ui));
+    QVERIFY2(ui.split(u'|').contains(QStringLiteral("stock_data")), qPrintable(ui));
+    for (const QString& libraries : {program, ui, data})
         QVERIFY2(!libraries.contains(QStringLiteral("tabulon"), Qt::CaseInsensitive), qPrintable(libraries));
 }
 

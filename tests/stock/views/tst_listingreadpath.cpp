@@ -4,9 +4,9 @@
 #include "platform/variant.h"
 #include "stock/database/stockdatabase.h"
 #include "stock/database/warehousefiles.h"
+#include "stock/rules/voucherrecord.h"
 #include "stock/views/movementlisting.h"
 #include "stock/views/viewprogress.h"
-#include "stock/vouchers/voucherrecord.h"
 #include "tests/stock/warehousefixture.h"
 
 #include <QSqlDatabase>

@@ -4,7 +4,7 @@
 #include "stock/database/stockdatabase.h"
 #include "stock/database/warehouseconnection.h"
 #include "stock/database/warehousefiles.h"
-#include "stock/mainwindow/gridinterface.h"
+#include "stock/gridclient/gridinterface.h"
 #include "stock/views/filterbuilder.h"
 #include "stock/views/monthlyview.h"
 #include "stock/views/movementlisting.h"

@@ -1,8 +1,8 @@
 #include "stock/database/warehouseconnection.h"
 #include "stock/mainwindow/form1.h"
+#include "stock/rules/movementline.h"
 #include "stock/vouchers/form2.h"
 #include "stock/vouchers/form4.h"
-#include "stock/vouchers/movementline.h"
 #include "tests/stock/vouchers/voucherfixture.h"
 
 #include <QApplication>

@@ -3,8 +3,8 @@
 #include "stock/database/stockdatabase.h"
 #include "stock/database/warehouseconnection.h"
 #include "stock/database/warehousefiles.h"
+#include "stock/rules/movementline.h"
 #include "stock/vouchers/catalogue.h"
-#include "stock/vouchers/movementline.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/variant.h"
-#include "stock/vouchers/voucherrecord.h"
+#include "stock/rules/voucherrecord.h"
 #include "tests/stock/warehousefixture.h"
 
 #include <QList>

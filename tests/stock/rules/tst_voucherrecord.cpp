@@ -1,7 +1,7 @@
 #include "platform/automationerror.h"
 #include "stock/database/stockdatabase.h"
-#include "stock/vouchers/movementline.h"
-#include "stock/vouchers/stockcheck.h"
+#include "stock/rules/movementline.h"
+#include "stock/rules/stockcheck.h"
 #include "tests/stock/vouchers/voucherfixture.h"
 
 #include <QTest>
@@ -123,9 +123,9 @@ void TestVoucherRecord::numbersGoThroughTheirSevenDigitText()
     v.date = QDateTime(QDate(2024, 1, 1), QTime(0, 0));
     const QList<Variant> values = stock::movementLineValues(v, stock::VoucherKind::Inbound);
     QCOMPARE(values.size(), 12);
-    QCOMPARE(values[3].toCurrency(), 1234568000);                 // 123456.8
-    QCOMPARE(values[4].toDouble(), double(0.3333333f));           // "0.3333333"
-    QCOMPARE(values[6].toCurrency(), Q_INT64_C(123456800000));    // "1.234568E+07"
+    QCOMPARE(values[3].toCurrency(), 1234568000);              // 123456.8
+    QCOMPARE(values[4].toDouble(), double(0.3333333f));        // "0.3333333"
+    QCOMPARE(values[6].toCurrency(), Q_INT64_C(123456800000)); // "1.234568E+07"
     QCOMPARE(values[8].toCurrency(), Q_INT64_C(123456800000));
 }
 

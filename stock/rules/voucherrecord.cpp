@@ -1,4 +1,4 @@
-#include "stock/vouchers/voucherrecord.h"
+#include "stock/rules/voucherrecord.h"
 
 namespace stock {
 

@@ -1,4 +1,4 @@
-#include "stock/startup/passworddigest.h"
+#include "stock/rules/passworddigest.h"
 
 #include <QCryptographicHash>
 #include <QTest>
@@ -22,9 +22,9 @@ struct ReferenceMd5 {
                                   6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
         for (qsizetype off = 0; off < blocks.size(); off += 64) {
             std::uint32_t w[16];
-            for (int i = 0; i < 16; ++i) {
+            for (qsizetype i = 0; i < 16; ++i) {
                 w[i] = 0;
-                for (int b = 3; b >= 0; --b)
+                for (qsizetype b = 3; b >= 0; --b)
                     w[i] = (w[i] << 8) | static_cast<std::uint8_t>(blocks[off + i * 4 + b]);
             }
             std::uint32_t a = h[0], b = h[1], c = h[2], d = h[3];
@@ -172,23 +172,21 @@ void TestPasswordDigest::preparedDifferently_data()
 {
     QTest::addColumn<int>("length");
     QTest::addColumn<QByteArray>("prepared"); // the blocks that get compressed
-    auto add = [](const char* name, int n, const QByteArray& prepared) {
-        QTest::newRow(name) << n << prepared;
-    };
+    auto add = [](const char* name, int n, const QByteArray& prepared) { QTest::newRow(name) << n << prepared; };
     // Remainder 56: no marker byte; the last block is the 56 final bytes and the bit count.
-    add("56", 56, sample(56) + littleEndian64(56 * 8));
-    add("120", 120, sample(120) + littleEndian64(120 * 8));
-    add("184", 184, sample(184) + littleEndian64(184 * 8));
+    add("56", 56, sample(56) + littleEndian64(56 * 8ULL));
+    add("120", 120, sample(120) + littleEndian64(120 * 8ULL));
+    add("184", 184, sample(184) + littleEndian64(184 * 8ULL));
     // A positive multiple of 64: the last block is dropped without a trace.
     add("64 (the digest of nothing)", 64, standardPadding(QByteArray()));
     add("128", 128, standardPadding(sample(128).left(64)));
     add("192", 192, standardPadding(sample(192).left(128)));
     // 121 and more with remainder 57..63: the bit count of the true length replaces the
     // last block's bytes from 56 on.
-    add("121", 121, sample(120).left(120) + littleEndian64(121 * 8));
-    add("127", 127, sample(127).left(120) + littleEndian64(127 * 8));
-    add("185", 185, sample(185).left(184) + littleEndian64(185 * 8));
-    add("191", 191, sample(191).left(184) + littleEndian64(191 * 8));
+    add("121", 121, sample(120).left(120) + littleEndian64(121 * 8ULL));
+    add("127", 127, sample(127).left(120) + littleEndian64(127 * 8ULL));
+    add("185", 185, sample(185).left(184) + littleEndian64(185 * 8ULL));
+    add("191", 191, sample(191).left(184) + littleEndian64(191 * 8ULL));
 }
 
 void TestPasswordDigest::preparedDifferently()
@@ -207,7 +205,9 @@ void TestPasswordDigest::codePageBytes_data()
     QTest::addColumn<QString>("digest");
     // 中文 is D6 D0 CE C4 in the code page.
     QTest::newRow("chinese") << QStringLiteral("中文") << plainMd5(QByteArray("\xD6\xD0\xCE\xC4"));
-    QTest::newRow("mixed") << QStringLiteral("密码abc") << plainMd5(QByteArray("\xC3\xDC\xC2\xEB" "abc"));
+    QTest::newRow("mixed") << QStringLiteral("密码abc")
+                           << plainMd5(QByteArray("\xC3\xDC\xC2\xEB"
+                                                  "abc"));
     // A character the code page lacks becomes '?'.
     QTest::newRow("unrepresentable") << QStringLiteral("a😀") << plainMd5(QByteArray("a?"));
     // U+FEFF at the start is such a character too, not a byte-order mark to drop: the password

@@ -1,4 +1,4 @@
-#include "stock/startup/accountrow.h"
+#include "stock/rules/accountrow.h"
 
 #include "stock/database/stockdatabase.h"
 

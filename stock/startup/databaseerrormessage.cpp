@@ -1,4 +1,4 @@
-#include "stock/database/databaseerror.h"
+#include "stock/startup/databaseerrormessage.h"
 
 #include "platform/dialogs.h"
 

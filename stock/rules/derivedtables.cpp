@@ -1,4 +1,4 @@
-#include "stock/views/derivedtables.h"
+#include "stock/rules/derivedtables.h"
 
 #include "platform/variant.h"
 #include "stock/database/databaseerror.h"
@@ -42,10 +42,11 @@ void requireFits(const QString& text, const StockGroup& group, const QString& co
 {
     const qsizetype length = characters(text);
     if (length > kTextColumnLength)
-        throw DatabaseError(QStringLiteral("入出库表中 ID 为 %1 的行的“%2”有 %3 个字符，库存表的“%2”最多只能存 %4 个字符。")
-                                .arg(group.firstLine, column)
-                                .arg(length)
-                                .arg(kTextColumnLength));
+        throw DatabaseError(
+            QStringLiteral("入出库表中 ID 为 %1 的行的“%2”有 %3 个字符，库存表的“%2”最多只能存 %4 个字符。")
+                .arg(group.firstLine, column)
+                .arg(length)
+                .arg(kTextColumnLength));
 }
 
 Variant longFromQuantity(float sum, const QString& group, const QString& column)
@@ -103,7 +104,8 @@ DerivedTables groupListedLines(const std::vector<ListedLine>& lines)
         auto monthAt = monthIndex.constFind(*monthKey);
         if (monthAt == monthIndex.cend()) {
             monthAt = monthIndex.insert(*monthKey, qsizetype(tables.months.size()));
-            tables.months.push_back({static_cast<std::int16_t>(*monthKey >> 4), static_cast<std::int16_t>(*monthKey & 15)});
+            tables.months.push_back(
+                {static_cast<std::int16_t>(*monthKey >> 4), static_cast<std::int16_t>(*monthKey & 15)});
         }
         addAmount(tables.months[*monthAt], line);
     }

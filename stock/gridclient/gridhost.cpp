@@ -1,4 +1,4 @@
-#include "stock/mainwindow/gridhost.h"
+#include "stock/gridclient/gridhost.h"
 
 #include "platform/control.h"
 #include "platform/controllibrary.h"

@@ -1,4 +1,4 @@
-#include "stock/vouchers/stockcheck.h"
+#include "stock/rules/stockcheck.h"
 
 #include "stock/database/stockdatabase.h"
 
@@ -32,7 +32,8 @@ struct InboundLine {
 // The inbound lines' cursor selects 单价 and 入库数量, in this order.
 InboundLine inboundLine(const Cursor& lines)
 {
-    return {numberOf(lines, 0, QStringLiteral("单价")), static_cast<float>(numberOf(lines, 1, QStringLiteral("入库数量")))};
+    return {numberOf(lines, 0, QStringLiteral("单价")),
+            static_cast<float>(numberOf(lines, 1, QStringLiteral("入库数量")))};
 }
 
 // One step of the arithmetic: its result rounded to 32 bits.
@@ -88,10 +89,10 @@ StockCheck checkStock(StockDatabase& database, const QString& name, const QStrin
     float amount = 0;
     while (need > 0) {
         if (rounded(need - open) < 0) {
-            amount = rounded(amount + rounded(line.unitPrice * need));
+            amount = rounded(amount + rounded(line.unitPrice * static_cast<double>(need)));
             break;
         }
-        amount = rounded(amount + rounded(line.unitPrice * open));
+        amount = rounded(amount + rounded(line.unitPrice * static_cast<double>(open)));
         need = rounded(need - open);
         if (need == 0 || lines.eof())
             break;

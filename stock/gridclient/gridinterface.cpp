@@ -1,4 +1,4 @@
-#include "stock/mainwindow/gridinterface.h"
+#include "stock/gridclient/gridinterface.h"
 
 namespace stock {
 

@@ -314,7 +314,7 @@ Figures timeStages(QWidget* owner, stock::GridInterface& grid, std::vector<stock
     stock::ViewProgress progress(owner);
     {
         const Stopwatch watch;
-        lines = stock::readListedLines(db, stock::FilterClause[stock::kMovementsView], progress);
+        lines = stock::readListedLines(db, stock::viewState().filterClause[stock::kMovementsView], progress);
         f.queryMs = watch.cpuMs();
     }
     stock::DerivedTables tables;

@@ -1,6 +1,7 @@
 #include "stock/database/columncatalogue.h"
 
 #include "stock/database/connection.h"
+#include "stock/database/warehousenames.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -26,11 +27,11 @@ QString quotedIdentifier(const QString& name)
 ColumnKind computedColumnKind(const QString& column)
 {
     static const QHash<QString, ColumnKind> sums = {
-        {QStringLiteral("入库数量之合计"), ColumnKind::Double},
-        {QStringLiteral("出库数量之合计"), ColumnKind::Double},
-        {QStringLiteral("入库金额之合计"), ColumnKind::Currency},
-        {QStringLiteral("出库金额之合计"), ColumnKind::Currency},
-        {QStringLiteral("金额之合计"), ColumnKind::Currency},
+        {names::kQuantityInSum, ColumnKind::Double},
+        {names::kQuantityOutSum, ColumnKind::Double},
+        {names::kAmountInSum, ColumnKind::Currency},
+        {names::kAmountOutSum, ColumnKind::Currency},
+        {names::kAmountSum, ColumnKind::Currency},
     };
     return sums.value(column, ColumnKind::Unknown);
 }

@@ -106,8 +106,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     Command4->setEnabled(false);
     Command5->setEnabled(false);
     Command6->setEnabled(false);
-    CurrentView = kNoView;
-    ReportView = kNoView;
+    viewState().currentView = kNoView;
+    viewState().reportView = kNoView;
 }
 
 void Form1::RefreshView()
@@ -122,19 +122,19 @@ void Form1::RefreshView()
 // it open with everything typed; here only the view is refreshed once it was saved.
 void Form1::Command2_Click()
 {
-    InboundSaved = false;
+    voucherState().inboundSaved = false;
     Form2 voucher(this);
     voucher.exec();
-    if (InboundSaved)
+    if (voucherState().inboundSaved)
         RefreshView();
 }
 
 void Form1::Command3_Click()
 {
-    OutboundSaved = false;
+    voucherState().outboundSaved = false;
     Form4 voucher(this);
     voucher.exec();
-    if (OutboundSaved)
+    if (voucherState().outboundSaved)
         RefreshView();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/locale.h"
+#include "stock/database/warehousenames.h"
 #include "stock/startup/formgeometry.h"
 #include "stock/views/viewstate.h"
 
@@ -32,30 +33,30 @@ struct FieldEntry {
 std::span<const FieldEntry> fieldTable(int view)
 {
     static const FieldEntry movements[] = {
-        {QStringLiteral("名称"), QStringLiteral("名称"), FieldKind::Text},
-        {QStringLiteral("单位"), QStringLiteral("单位"), FieldKind::Text},
-        {QStringLiteral("单价"), QStringLiteral("单价"), FieldKind::Number},
-        {QStringLiteral("入库数量"), QStringLiteral("入库数量"), FieldKind::Number},
-        {QStringLiteral("出库数量"), QStringLiteral("出库数量"), FieldKind::Number},
-        {QStringLiteral("金额"), QStringLiteral("金额"), FieldKind::Number},
-        {QStringLiteral("日期"), QStringLiteral("日期"), FieldKind::Date},
-        {QStringLiteral("货商"), QStringLiteral("货商"), FieldKind::Text},
-        {QStringLiteral("备注"), QStringLiteral("备注"), FieldKind::Text},
+        {names::kName, names::kName, FieldKind::Text},
+        {names::kUnit, names::kUnit, FieldKind::Text},
+        {names::kUnitPrice, names::kUnitPrice, FieldKind::Number},
+        {names::kQuantityIn, names::kQuantityIn, FieldKind::Number},
+        {names::kQuantityOut, names::kQuantityOut, FieldKind::Number},
+        {names::kAmount, names::kAmount, FieldKind::Number},
+        {names::kDate, names::kDate, FieldKind::Date},
+        {names::kMerchant, names::kMerchant, FieldKind::Text},
+        {names::kRemark, names::kRemark, FieldKind::Text},
     };
     static const FieldEntry stock[] = {
-        {QStringLiteral("名称"), QStringLiteral("名称"), FieldKind::Text},
-        {QStringLiteral("单位"), QStringLiteral("单位"), FieldKind::Text},
+        {names::kName, names::kName, FieldKind::Text},
+        {names::kUnit, names::kUnit, FieldKind::Text},
         {QStringLiteral("库存数量"), QStringLiteral("入库数量-出库数量"), FieldKind::Number},
-        {QStringLiteral("入库金额"), QStringLiteral("入库金额"), FieldKind::Number},
-        {QStringLiteral("出库金额"), QStringLiteral("出库金额"), FieldKind::Number},
-        {QStringLiteral("金额"), QStringLiteral("金额"), FieldKind::Number},
+        {names::kAmountIn, names::kAmountIn, FieldKind::Number},
+        {names::kAmountOut, names::kAmountOut, FieldKind::Number},
+        {names::kAmount, names::kAmount, FieldKind::Number},
     };
     static const FieldEntry monthly[] = {
-        {QStringLiteral("年"), QStringLiteral("年"), FieldKind::Number},
-        {QStringLiteral("月"), QStringLiteral("月"), FieldKind::Number},
-        {QStringLiteral("入库金额"), QStringLiteral("入库金额"), FieldKind::Number},
-        {QStringLiteral("出库金额"), QStringLiteral("出库金额"), FieldKind::Number},
-        {QStringLiteral("金额"), QStringLiteral("金额"), FieldKind::Number},
+        {names::kYear, names::kYear, FieldKind::Number},
+        {names::kMonth, names::kMonth, FieldKind::Number},
+        {names::kAmountIn, names::kAmountIn, FieldKind::Number},
+        {names::kAmountOut, names::kAmountOut, FieldKind::Number},
+        {names::kAmount, names::kAmount, FieldKind::Number},
     };
     switch (view) {
     case kMovementsView:
@@ -194,7 +195,7 @@ bool IsSlashDate(const QString& text)
 
 Form5::Form5(QWidget* parent)
     : QDialog(parent)
-    , view_(CurrentView)
+    , view_(viewState().currentView)
 {
     setWindowTitle(QStringLiteral("筛选条件"));
     setFont(QFont(QStringLiteral("宋体"), 9));
@@ -396,9 +397,9 @@ void Form5::Command3_Click()
             }
             condition += part;
         }
-        FilterClause[view_] = condition.isEmpty() ? QString() : QStringLiteral("WHERE ") + condition;
-        ReportView = static_cast<std::int16_t>(view_);
-        FilterConfirmed = true;
+        viewState().filterClause[view_] = condition.isEmpty() ? QString() : QStringLiteral("WHERE ") + condition;
+        viewState().reportView = static_cast<std::int16_t>(view_);
+        viewState().filterConfirmed = true;
     }
     accept();
 }
@@ -416,8 +417,8 @@ void Form5::Command1_Click()
 
 bool runFilterBuilder(QWidget* parent, int view)
 {
-    CurrentView = static_cast<std::int16_t>(view);
-    FilterConfirmed = false;
+    viewState().currentView = static_cast<std::int16_t>(view);
+    viewState().filterConfirmed = false;
     // Rows kept for another view would offer that view's fields: load afresh instead.
     if (keptBuilder && keptBuilder->view() != view)
         delete keptBuilder.data();
@@ -426,7 +427,7 @@ bool runFilterBuilder(QWidget* parent, int view)
     // 确定 unloads the builder; 取消 (and closing the window) only hides it.
     if (keptBuilder->exec() == QDialog::Accepted)
         delete keptBuilder.data();
-    return FilterConfirmed;
+    return viewState().filterConfirmed;
 }
 
 } // namespace stock

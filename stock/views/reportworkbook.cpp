@@ -2,6 +2,7 @@
 
 #include "platform/locale.h"
 #include "platform/variant.h"
+#include "stock/database/blanks.h"
 
 #include <QDir>
 #include <QFile>
@@ -115,12 +116,7 @@ QString shownText(const ReportCell& cell)
 {
     switch (cell.kind) {
     case ReportCell::Blank: return QString();
-    case ReportCell::Text: {
-        qsizetype end = cell.text.size();
-        while (end > 0 && cell.text[end - 1] == u' ')
-            --end;
-        return cell.text.left(end);
-    }
+    case ReportCell::Text: return trimTrailingBlanks(cell.text);
     case ReportCell::Number: return platform::generalText(cell.number);
     case ReportCell::Date:
         return hasTimeOfDay(cell.date) ? platform::formatDateText(cell.date) : platform::formatShortDate(cell.date.date());

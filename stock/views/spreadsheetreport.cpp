@@ -85,13 +85,13 @@ void setReportOpener(ReportOpener opener)
 
 QString printReport(QWidget* parent, StockDatabase& database)
 {
-    const ReportKind* kind = reportKind(ReportView);
+    const ReportKind* kind = reportKind(viewState().reportView);
     if (!kind)
         return {};
     QString saved;
     bool opened = false;
     try {
-        Cursor cursor = database.queryFiltered(kind->select, FilterClause[kind->view], kind->tail);
+        Cursor cursor = database.queryFiltered(kind->select, viewState().filterClause[kind->view], kind->tail);
         if (cursor.eof())
             return {};
         BusyPointer busy;

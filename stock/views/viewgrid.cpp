@@ -1,9 +1,10 @@
 #include "stock/views/viewgrid.h"
 
 #include "platform/dialogs.h"
+#include "stock/database/blanks.h"
 #include "stock/database/cursor.h"
 #include "stock/database/databaseerror.h"
-#include "stock/vouchers/voucherrecord.h"
+#include "stock/database/warehousenames.h"
 
 #include <limits>
 
@@ -32,7 +33,7 @@ platform::Variant shownValue(const Cursor& cursor, const QString& table, const Q
     platform::Variant value = cursor.field(column);
     if (value.isNull())
         throw DatabaseError(QStringLiteral("%1中 ID 为 %2 的行的“%3”是空值，不能显示。")
-                                .arg(table, cursor.field(QStringLiteral("ID")).toText(), column));
+                                .arg(table, cursor.field(names::kId).toText(), column));
     return value;
 }
 
@@ -45,7 +46,7 @@ void throwUnconvertible(const Cursor& cursor, const QString& table, const QStrin
                         const platform::AutomationError& error)
 {
     throw DatabaseError(QStringLiteral("%1中 ID 为 %2 的行的“%3”无法转换：%4")
-                            .arg(table, cursor.field(QStringLiteral("ID")).toText(), column,
+                            .arg(table, cursor.field(names::kId).toText(), column,
                                  platform::AutomationError::describe(error.kind())));
 }
 

@@ -1,14 +1,18 @@
 #include "stock/vouchers/catalogue.h"
 
 #include "platform/dialogs.h"
+#include "stock/database/blanks.h"
 #include "stock/database/stockdatabase.h"
 #include "stock/database/warehouseconnection.h"
 #include "stock/vouchers/voucherrecord.h"
 
 namespace stock {
 
-NewName NewNameRecord;
-bool NewNameSaved = false;
+CatalogueState& catalogueState()
+{
+    static CatalogueState state;
+    return state;
+}
 
 namespace {
 

@@ -18,8 +18,12 @@ struct NewName {
 };
 
 // Module-level values of the add-name dialog.
-extern NewName NewNameRecord;
-extern bool NewNameSaved;
+struct CatalogueState {
+    NewName newNameRecord;
+    bool newNameSaved = false;
+};
+
+CatalogueState& catalogueState();
 
 enum class CatalogueAddition {
     Added,            // a row was added

@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/locale.h"
 #include "platform/variant.h"
+#include "stock/database/blanks.h"
 #include "stock/database/warehouseconnection.h"
 #include "stock/startup/formgeometry.h"
 #include "stock/vouchers/catalogue.h"
@@ -182,13 +183,14 @@ void Form2::fillDirection(Voucher& record, double quantity)
 
 void Form2::addmc()
 {
-    NewNameRecord = {fixedWidth(QString(), NewName::NameWidth), fixedWidth(QString(), NewName::CodeWidth)};
-    NewNameSaved = false;
+    CatalogueState& added = catalogueState();
+    added.newNameRecord = {fixedWidth(QString(), NewName::NameWidth), fixedWidth(QString(), NewName::CodeWidth)};
+    added.newNameSaved = false;
     showAddNameDialog();
-    if (!NewNameSaved)
+    if (!added.newNameSaved)
         return;
-    const QString name = trimBlanks(NewNameRecord.name);
-    const QString code = trimBlanks(NewNameRecord.code);
+    const QString name = trimBlanks(added.newNameRecord.name);
+    const QString code = trimBlanks(added.newNameRecord.code);
     if (name.isEmpty())
         return;
     try {

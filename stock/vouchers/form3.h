@@ -38,7 +38,7 @@ private:
 };
 
 // Shows the add-name dialog modally, making it first when there is none, and destroys it
-// afterwards when it was closed by its close box. Leaves NewNameRecord and NewNameSaved.
+// afterwards when it was closed by its close box. Leaves newNameRecord and newNameSaved.
 void showAddNameDialog();
 
 } // namespace stock

@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/locale.h"
 #include "platform/variant.h"
+#include "stock/database/blanks.h"
 #include "stock/database/warehouseconnection.h"
 #include "stock/startup/formgeometry.h"
 #include "stock/vouchers/picklist.h"

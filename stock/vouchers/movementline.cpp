@@ -1,5 +1,6 @@
 #include "stock/vouchers/movementline.h"
 
+#include "stock/database/blanks.h"
 #include "stock/database/stockdatabase.h"
 
 namespace stock {

@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/locale.h"
 #include "platform/variant.h"
+#include "stock/database/blanks.h"
 #include "stock/database/databaseerror.h"
 #include "stock/database/warehouseconnection.h"
 #include "stock/startup/formgeometry.h"
@@ -309,7 +310,7 @@ void VoucherForm::leaveList(PickList* list, QWidget* target)
 
 void VoucherForm::Command2_Click()
 {
-    Voucher& record = VoucherRecord;
+    Voucher& record = voucherState().voucherRecord;
     record.number = fixedWidth(Text1->text(), Voucher::NumberWidth);
     record.name = fixedWidth(Text2->text(), Voucher::NameWidth);
     record.unit = fixedWidth(Text3->text(), Voucher::UnitWidth);
@@ -352,13 +353,19 @@ void VoucherForm::Command2_Click()
         reportDatabaseError(e);
         return;
     }
-    (kind_ == VoucherKind::Inbound ? InboundSaved : OutboundSaved) = true;
+    savedFlag() = true;
     accept();
+}
+
+bool& VoucherForm::savedFlag() const
+{
+    VoucherState& state = voucherState();
+    return kind_ == VoucherKind::Inbound ? state.inboundSaved : state.outboundSaved;
 }
 
 void VoucherForm::reject()
 {
-    (kind_ == VoucherKind::Inbound ? InboundSaved : OutboundSaved) = false;
+    savedFlag() = false;
     QDialog::reject();
 }
 

@@ -99,7 +99,7 @@ protected:
     // 保存 fills the record's fields that depend on the direction from the quantity field's
     // leading number.
     virtual void fillDirection(Voucher& record, double quantity) = 0;
-    // 保存: fills VoucherRecord, tests it and writes the movement line; the voucher closes
+    // 保存: fills voucherRecord, tests it and writes the movement line; the voucher closes
     // only when the line is written.
     void Command2_Click();
     // Reports a database failure; the voucher stays as it is.
@@ -118,6 +118,8 @@ private:
     void focusChanged(QObject* watched, const QFocusEvent* event);
     void gotFocus(QObject* watched);
     void lostFocus(QObject* watched);
+    // The module-level flag that says whether this kind of voucher was saved last.
+    bool& savedFlag() const;
 
     struct Keys {
         Action enter;

@@ -4,6 +4,9 @@
 #include "stock/database/warehousefiles.h"
 #include "stock/startup/programend.h"
 #include "stock/startup/programstate.h"
+#include "stock/views/viewstate.h"
+#include "stock/vouchers/catalogue.h"
+#include "stock/vouchers/voucherrecord.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,7 +21,7 @@ WarehouseFixture::WarehouseFixture()
         qFatal("cannot copy the warehouse template %s", STOCKRY_TEMPLATE_PATH);
     stock::setApplicationFolder(dir_.path());
     stock::setProgramEndHandler([this] { ++programEnds; });
-    stock::programState() = {};
+    resetModuleValues();
 }
 
 WarehouseFixture::~WarehouseFixture()
@@ -26,7 +29,15 @@ WarehouseFixture::~WarehouseFixture()
     stock::closeWarehouse();
     stock::setProgramEndHandler({});
     stock::setApplicationFolder({});
+    resetModuleValues();
+}
+
+void WarehouseFixture::resetModuleValues()
+{
     stock::programState() = {};
+    stock::viewState() = {};
+    stock::voucherState() = {};
+    stock::catalogueState() = {};
 }
 
 QString WarehouseFixture::path(const QString& fileName) const

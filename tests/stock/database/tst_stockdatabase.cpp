@@ -4,6 +4,7 @@
 #include "stock/database/warehousefiles.h"
 #include "stock/startup/passworddigest.h"
 #include "tests/stock/warehousefixture.h"
+#include "tests/support/filecontents.h"
 
 #include <QFile>
 #include <QTest>
@@ -16,12 +17,6 @@ using stock::DatabaseError;
 using stock::StockDatabase;
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A fresh warehouse 0 made from the template, opened.
 std::unique_ptr<StockDatabase> openWarehouse0()
@@ -537,11 +532,8 @@ void TestStockDatabase::unreadableFilesAreRefused()
     QFETCH(bool, exists);
     WarehouseFixture fx;
     const QString path = fx.path(QStringLiteral("ck5.mdb"));
-    if (exists) {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(content);
-    }
+    if (exists)
+        QVERIFY(writeFile(path, content));
     try {
         StockDatabase db(path);
         QFAIL("the file was opened");

@@ -4,6 +4,7 @@
 #include "stock/views/spreadsheetreport.h"
 #include "stock/views/viewstate.h"
 #include "tests/stock/warehousefixture.h"
+#include "tests/support/filecontents.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,18 +64,6 @@ QString modeOf(const QString& path)
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return QStringLiteral("missing");
     return QString::number(st.st_mode & 07777, 8);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // An install tree under `prefix`: the program folder bin/ and, when asked, the data folder
@@ -216,12 +205,12 @@ void TestWarehouseLocations::newFilesFollowTheUmask()
     stock::StockDatabase database(stock::warehousePath(1));
     database.execute(QStringLiteral("insert into 月统计表(年,月,入库金额,出库金额,金额) values(?,?,?,?,?)"),
                      {Variant(2026), Variant(11), Variant(100), Variant(0), Variant(100)});
-    stock::FilterClause = {};
-    stock::ReportView = stock::kMonthlyView;
+    stock::viewState().filterClause = {};
+    stock::viewState().reportView = stock::kMonthlyView;
     stock::setReportOpener([](const QString&) { return true; });
     auto restore = qScopeGuard([] {
         stock::setReportOpener({});
-        stock::ReportView = stock::kNoView;
+        stock::viewState().reportView = stock::kNoView;
     });
     const QString report = stock::printReport(nullptr, database);
     QVERIFY2(!report.isEmpty(), qPrintable(fx.responder.messages.value(0).text));

@@ -1,22 +1,16 @@
 #include "stock/database/warehouseconnection.h"
 #include "stock/mainwindow/form1.h"
 #include "tests/stock/warehousefixture.h"
+#include "tests/support/filecontents.h"
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Shows the window and signs in to warehouse `number` at its first activation.
 void showAndSignIn(WarehouseFixture& fx, stock::Form1& form, int number)

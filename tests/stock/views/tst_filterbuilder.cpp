@@ -87,7 +87,7 @@ QString fill(Form5* form, const Rows& rows)
 }
 
 // Shows the builder as the button of `view` does and lets `steps` act on it while it is shown;
-// presses 取消 afterwards when the steps left it open. Returns FilterConfirmed, which is what
+// presses 取消 afterwards when the steps left it open. Returns filterConfirmed, which is what
 // the view button reads.
 bool showBuilder(QWidget* owner, int view, std::function<void(Form5*)> steps)
 {
@@ -164,10 +164,7 @@ private slots:
 
 void TestFilterBuilder::init()
 {
-    CurrentView = kNoView;
-    ReportView = kNoView;
-    FilterConfirmed = false;
-    FilterClause.fill(QString());
+    viewState() = {};
 }
 
 void TestFilterBuilder::isAllDigits_data()
@@ -308,7 +305,7 @@ void TestFilterBuilder::freshBuilderPerView()
         fieldBox = form->Combo2(0)->geometry();
     });
     QVERIFY(!confirmed);
-    QCOMPARE(CurrentView, view);
+    QCOMPARE(viewState().currentView, view);
     QCOMPARE(title, QStringLiteral("筛选条件"));
     QCOMPARE(clientSize, QSize(431, 452)); // 6465 x 6780 twips
     QCOMPARE(lastRow, 0);
@@ -418,7 +415,7 @@ void TestFilterBuilder::clauseExamples()
     QFETCH(QString, clause);
     ScriptedResponder responder;
     QWidget owner;
-    FilterClause[view] = QStringLiteral("WHERE 名称='旧'");
+    viewState().filterClause[view] = QStringLiteral("WHERE 名称='旧'");
     QString problem;
     const bool confirmed = showBuilder(&owner, view, [&](Form5* form) {
         problem = fill(form, rows);
@@ -428,15 +425,15 @@ void TestFilterBuilder::clauseExamples()
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QVERIFY(confirmed);
     QVERIFY(responder.messages.isEmpty());
-    QCOMPARE(FilterClause[view], clause);
-    QCOMPARE(ReportView, view);
+    QCOMPARE(viewState().filterClause[view], clause);
+    QCOMPARE(viewState().reportView, view);
 }
 
 void TestFilterBuilder::cancelKeepsRowsAndConfirmUnloads()
 {
     ScriptedResponder responder;
     QWidget owner;
-    FilterClause[kMovementsView] = QStringLiteral("WHERE 单价>1");
+    viewState().filterClause[kMovementsView] = QStringLiteral("WHERE 单价>1");
 
     QPointer<Form5> first;
     QString problem;
@@ -448,8 +445,8 @@ void TestFilterBuilder::cancelKeepsRowsAndConfirmUnloads()
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QVERIFY(!confirmed);
     QVERIFY(first); // hidden, not unloaded
-    QCOMPARE(FilterClause[kMovementsView], QStringLiteral("WHERE 单价>1"));
-    QCOMPARE(ReportView, kNoView);
+    QCOMPARE(viewState().filterClause[kMovementsView], QStringLiteral("WHERE 单价>1"));
+    QCOMPARE(viewState().reportView, kNoView);
 
     // Shown again for the same view: the same rows, selections and values; Enter in a value
     // box presses no button.
@@ -479,8 +476,8 @@ void TestFilterBuilder::cancelKeepsRowsAndConfirmUnloads()
     QVERIFY(connectorVisible);
     QVERIFY(openAfterEnter);
     QVERIFY(confirmed);
-    QCOMPARE(FilterClause[kMovementsView], QStringLiteral("WHERE 名称='螺丝' AND 单价>5"));
-    QCOMPARE(ReportView, kMovementsView);
+    QCOMPARE(viewState().filterClause[kMovementsView], QStringLiteral("WHERE 名称='螺丝' AND 单价>5"));
+    QCOMPARE(viewState().reportView, kMovementsView);
     QVERIFY(!first); // 确定 unloaded it
 
     // Loaded afresh: one blank row. Esc closes it as 取消 does, keeping what was typed.
@@ -500,7 +497,7 @@ void TestFilterBuilder::cancelKeepsRowsAndConfirmUnloads()
     QCOMPARE(freshField, QStringLiteral(" "));
     QVERIFY(first);
     QCOMPARE(first->Text1(0)->text(), QStringLiteral("7"));
-    QCOMPARE(FilterClause[kMovementsView], QStringLiteral("WHERE 名称='螺丝' AND 单价>5"));
+    QCOMPARE(viewState().filterClause[kMovementsView], QStringLiteral("WHERE 名称='螺丝' AND 单价>5"));
     QVERIFY(responder.messages.isEmpty());
 }
 
@@ -531,8 +528,8 @@ void TestFilterBuilder::badValueIsReportedAndChangesNothing()
     QFETCH(QString, message);
     ScriptedResponder responder;
     QWidget owner;
-    FilterClause[kMovementsView] = QStringLiteral("WHERE 单价>1");
-    ReportView = kStockView;
+    viewState().filterClause[kMovementsView] = QStringLiteral("WHERE 单价>1");
+    viewState().reportView = kStockView;
     QString problem;
     bool openAfterMessage = false, valueFocused = false;
     QString valueAfter;
@@ -553,8 +550,8 @@ void TestFilterBuilder::badValueIsReportedAndChangesNothing()
     QVERIFY(valueFocused);
     QCOMPARE(valueAfter, rows[failingRow].value);
     QVERIFY(!confirmed);
-    QCOMPARE(FilterClause[kMovementsView], QStringLiteral("WHERE 单价>1"));
-    QCOMPARE(ReportView, kStockView);
+    QCOMPARE(viewState().filterClause[kMovementsView], QStringLiteral("WHERE 单价>1"));
+    QCOMPARE(viewState().reportView, kStockView);
 }
 
 void TestFilterBuilder::sixteenRowsAndNoMore()
@@ -601,7 +598,7 @@ void TestFilterBuilder::sixteenRowsAndNoMore()
     QCOMPARE(fields15.size(), 10);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QVERIFY(confirmed);
-    QCOMPARE(FilterClause[kMovementsView], QStringLiteral("WHERE 单价=1 OR 名称='末行'"));
+    QCOMPARE(viewState().filterClause[kMovementsView], QStringLiteral("WHERE 单价=1 OR 名称='末行'"));
 }
 
 void TestFilterBuilder::blankFieldResetsRow()
@@ -629,35 +626,35 @@ void TestFilterBuilder::blankFieldResetsRow()
     QCOMPARE(connector0, QStringLiteral("或者"));
     QVERIFY(!connector0Visible);
     QVERIFY(confirmed);
-    QCOMPARE(FilterClause[kMovementsView], QStringLiteral("WHERE 入库数量=7 OR 名称='a'"));
+    QCOMPARE(viewState().filterClause[kMovementsView], QStringLiteral("WHERE 入库数量=7 OR 名称='a'"));
 }
 
 void TestFilterBuilder::otherViewsFiltersUntouched()
 {
     QWidget owner;
-    FilterClause[kMovementsView] = QStringLiteral("WHERE 名称='螺丝'");
-    FilterClause[kStockView] = QStringLiteral("WHERE 金额>5");
-    FilterClause[kMonthlyView] = QStringLiteral("WHERE 年=2007");
+    viewState().filterClause[kMovementsView] = QStringLiteral("WHERE 名称='螺丝'");
+    viewState().filterClause[kStockView] = QStringLiteral("WHERE 金额>5");
+    viewState().filterClause[kMonthlyView] = QStringLiteral("WHERE 年=2007");
     QString problem;
     QVERIFY(showBuilder(&owner, kStockView, [&](Form5* form) {
         problem = fill(form, {{"出库金额", "", ">", "100", ""}});
         QTest::mouseClick(form->Command3(), Qt::LeftButton);
     }));
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    QCOMPARE(FilterClause[kStockView], QStringLiteral("WHERE 出库金额>100"));
-    QCOMPARE(ReportView, kStockView);
+    QCOMPARE(viewState().filterClause[kStockView], QStringLiteral("WHERE 出库金额>100"));
+    QCOMPARE(viewState().reportView, kStockView);
     QVERIFY(showBuilder(&owner, kMonthlyView,
                         [](Form5* form) { QTest::mouseClick(form->Command3(), Qt::LeftButton); }));
-    QCOMPARE(FilterClause[kMonthlyView], QString());
-    QCOMPARE(ReportView, kMonthlyView);
-    QCOMPARE(FilterClause[kMovementsView], QStringLiteral("WHERE 名称='螺丝'"));
-    QCOMPARE(FilterClause[kStockView], QStringLiteral("WHERE 出库金额>100"));
+    QCOMPARE(viewState().filterClause[kMonthlyView], QString());
+    QCOMPARE(viewState().reportView, kMonthlyView);
+    QCOMPARE(viewState().filterClause[kMovementsView], QStringLiteral("WHERE 名称='螺丝'"));
+    QCOMPARE(viewState().filterClause[kStockView], QStringLiteral("WHERE 出库金额>100"));
 }
 
 void TestFilterBuilder::cancelThenOtherViewRebuildsRows()
 {
     QWidget owner;
-    FilterClause[kMovementsView] = QStringLiteral("WHERE 单价>1");
+    viewState().filterClause[kMovementsView] = QStringLiteral("WHERE 单价>1");
     QString problem;
     QVERIFY(!showBuilder(&owner, kMovementsView, [&](Form5* form) {
         problem = fill(form, {{"名称", "精确", "=", "a", ""}, {"货商", "精确", "=", "b", ""}});
@@ -679,8 +676,8 @@ void TestFilterBuilder::cancelThenOtherViewRebuildsRows()
     QCOMPARE(value0, QString());
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QVERIFY(confirmed);
-    QCOMPARE(FilterClause[kMonthlyView], QStringLiteral("WHERE 月>6"));
-    QCOMPARE(FilterClause[kMovementsView], QStringLiteral("WHERE 单价>1"));
+    QCOMPARE(viewState().filterClause[kMonthlyView], QStringLiteral("WHERE 月>6"));
+    QCOMPARE(viewState().filterClause[kMovementsView], QStringLiteral("WHERE 单价>1"));
 }
 
 void TestFilterBuilder::entriesShownWhole_data()

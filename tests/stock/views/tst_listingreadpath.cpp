@@ -2,11 +2,11 @@
 // hand; this compares what it reads with a literal reading through Qt Sql (every column by
 // name, the date through QDateTime), kept here as the oracle, on lines with awkward values.
 #include "platform/variant.h"
+#include "stock/database/blanks.h"
 #include "stock/database/stockdatabase.h"
 #include "stock/database/warehousefiles.h"
 #include "stock/views/movementlisting.h"
 #include "stock/views/viewprogress.h"
-#include "stock/vouchers/voucherrecord.h"
 #include "tests/stock/warehousefixture.h"
 
 #include <QSqlDatabase>

@@ -32,7 +32,6 @@ void listTwoLines(ViewsFixture& v)
 class TestMovementListing : public QObject {
     Q_OBJECT
 private slots:
-    void init();
     void listingAndDerivedTables();
     void filteredListingRebuildsFromItsLinesOnly();
     void emptyListing();
@@ -44,11 +43,6 @@ private slots:
     void damagedLinesStillList();
     void refreshAfterAVoucherLine();
 };
-
-void TestMovementListing::init()
-{
-    stock::FilterClause.fill(QString());
-}
 
 void TestMovementListing::listingAndDerivedTables()
 {
@@ -99,8 +93,8 @@ void TestMovementListing::listingAndDerivedTables()
     QVERIFY(v.form.Command4->isEnabled());
     QVERIFY(v.form.Command5->isEnabled());
     QVERIFY(v.form.Command6->isEnabled());
-    QCOMPARE(stock::CurrentView, stock::kMovementsView);
-    QCOMPARE(stock::ReportView, stock::kMovementsView);
+    QCOMPARE(stock::viewState().currentView, stock::kMovementsView);
+    QCOMPARE(stock::viewState().reportView, stock::kMovementsView);
     QVERIFY(v.fx.responder.messages.isEmpty());
     QVERIFY(!QApplication::overrideCursor());
 }
@@ -112,7 +106,7 @@ void TestMovementListing::filteredListingRebuildsFromItsLinesOnly()
     v.insertLine({"螺丝", "盒", 10, 0, 50, "2026-03-02 00:00:00"});
     v.insertLine({"螺丝", "盒", 0, 4, -20, "2026-04-02 00:00:00"});
     QVERIFY(v.clickConfirming(v.form.Command1, {{"单位", "=", "盒"}}));
-    QCOMPARE(stock::FilterClause[stock::kMovementsView], QStringLiteral("WHERE 单位='盒'"));
+    QCOMPARE(stock::viewState().filterClause[stock::kMovementsView], QStringLiteral("WHERE 单位='盒'"));
     QCOMPARE(v.gridTexts().size(), 3);
     QCOMPARE(v.gridTexts()[2][5], QStringLiteral("4"));
     QCOMPARE(ViewsFixture::tableRows("库存表"), (Rows{{"螺丝", "盒", "10", "4", "50", "20", "30"}}));
@@ -155,11 +149,11 @@ void TestMovementListing::cancelledFilterChangesNothing()
     ViewsFixture v;
     listTwoLines(v);
     const ViewsFixture::Snapshot before = v.snapshot();
-    const QString filter = stock::FilterClause[stock::kMovementsView];
+    const QString filter = stock::viewState().filterClause[stock::kMovementsView];
     v.insertLine({"新", "个", 1, 0, 1, "2026-05-01 00:00:00"});
     QVERIFY(v.clickCancelling(v.form.Command1));
     QVERIFY(v.snapshot() == before);
-    QCOMPARE(stock::FilterClause[stock::kMovementsView], filter);
+    QCOMPARE(stock::viewState().filterClause[stock::kMovementsView], filter);
     QVERIFY(v.fx.responder.messages.isEmpty());
 }
 
@@ -189,7 +183,7 @@ void TestMovementListing::dateFilters()
     v.insertLine({"L4", "个", 1, 0, 1, "2026-02-28 12:00:00"});
     v.insertLine({"L5", "个", 1, 0, 1, "2026-03-01 00:00:00"});
     QVERIFY(v.clickConfirming(v.form.Command1, {{"日期", op, date}}));
-    QCOMPARE(stock::FilterClause[stock::kMovementsView], QStringLiteral("WHERE 日期%1#%2#").arg(op, date));
+    QCOMPARE(stock::viewState().filterClause[stock::kMovementsView], QStringLiteral("WHERE 日期%1#%2#").arg(op, date));
     QStringList listed;
     for (const QStringList& row : v.gridTexts().mid(1))
         listed.append(row[1]);
@@ -328,13 +322,7 @@ void TestMovementListing::refreshAfterAVoucherLine()
 
     // The listing is shown: it runs again, filter builder first, and counts the new line.
     v.insertLine({"扳手", "把", 5, 0, 75, "2026-02-03 00:00:00"});
-    bool shown = false;
-    whenModalShown([&](QWidget* modal) {
-        shown = true;
-        QTest::mouseClick(qobject_cast<stock::Form5*>(modal)->Command3(), Qt::LeftButton);
-    });
-    v.form.RefreshView();
-    QVERIFY(shown);
+    QVERIFY(ViewsFixture::confirming([&] { v.form.RefreshView(); }));
     QCOMPARE(v.gridTexts().size(), 4);
     QCOMPARE(ViewsFixture::tableRows("库存表"), (Rows{{"扳手", "把", "7", "1", "105", "15", "90"}}));
 
@@ -342,20 +330,14 @@ void TestMovementListing::refreshAfterAVoucherLine()
     QVERIFY(v.clickConfirming(v.form.Command4));
     const Rows stockGrid = v.gridTexts();
     v.insertLine({"扳手", "把", 9, 0, 90, "2026-02-04 00:00:00"});
-    shown = false;
-    whenModalShown([&](QWidget* modal) {
-        shown = true;
-        QTest::mouseClick(qobject_cast<stock::Form5*>(modal)->Command3(), Qt::LeftButton);
-    });
-    v.form.RefreshView();
-    QVERIFY(shown);
+    QVERIFY(ViewsFixture::confirming([&] { v.form.RefreshView(); }));
     QVERIFY(v.form.StockViewShown);
     QCOMPARE(v.gridTexts(), stockGrid);
 
     // The monthly view is shown: nothing runs.
     QVERIFY(v.clickConfirming(v.form.Command6));
     const Rows monthlyGrid = v.gridTexts();
-    shown = false;
+    bool shown = false;
     whenModalShown(
         [&](QWidget* modal) {
             shown = true;

@@ -7,6 +7,7 @@
 #include "stock/views/viewstate.h"
 #include "tests/stock/views/xlsxcontent.h"
 #include "tests/stock/warehousefixture.h"
+#include "tests/support/filecontents.h"
 
 #include <QCursor>
 #include <QDir>
@@ -239,10 +240,6 @@ void TestSpreadsheetReport::init()
     fixture_ = std::make_unique<WarehouseFixture>();
     stock::ensureWarehouseFile(1);
     db_ = std::make_unique<StockDatabase>(stock::warehousePath(1));
-    stock::CurrentView = stock::kNoView;
-    stock::FilterClause = {};
-    stock::FilterConfirmed = false;
-    stock::ReportView = stock::kNoView;
     opened_.clear();
     busyWhileOpening_ = false;
     openSucceeds_ = true;
@@ -339,13 +336,13 @@ void TestSpreadsheetReport::writesTheView()
     const QString file = db_->filePath();
     db_.reset();
     db_ = std::make_unique<StockDatabase>(file);
-    stock::FilterClause[view] = filter;
+    stock::viewState().filterClause[view] = filter;
     // The other views' filters are not used.
     for (int other = 1; other <= 3; ++other) {
         if (other != view)
-            stock::FilterClause[other] = QStringLiteral("WHERE 不存在的列=1");
+            stock::viewState().filterClause[other] = QStringLiteral("WHERE 不存在的列=1");
     }
-    stock::ReportView = static_cast<std::int16_t>(view);
+    stock::viewState().reportView = static_cast<std::int16_t>(view);
 
     const QString path = stock::printReport(nullptr, *db_);
 
@@ -423,8 +420,8 @@ void TestSpreadsheetReport::nothingToReport()
     const QString file = db_->filePath();
     db_.reset();
     db_ = std::make_unique<StockDatabase>(file);
-    stock::FilterClause[view] = filter;
-    stock::ReportView = static_cast<std::int16_t>(view);
+    stock::viewState().filterClause[view] = filter;
+    stock::viewState().reportView = static_cast<std::int16_t>(view);
 
     QCOMPARE(stock::printReport(nullptr, *db_), QString());
 
@@ -496,8 +493,8 @@ void TestSpreadsheetReport::failuresAreReportedAndLeaveNoFile()
     const QString file = db_->filePath();
     db_.reset();
     db_ = std::make_unique<StockDatabase>(file);
-    stock::FilterClause[view] = filter;
-    stock::ReportView = static_cast<std::int16_t>(view);
+    stock::viewState().filterClause[view] = filter;
+    stock::viewState().reportView = static_cast<std::int16_t>(view);
     const QString folder = stock::reportsFolder(*db_);
     if (folderTaken) {
         QFile blocker(folder);
@@ -523,7 +520,7 @@ void TestSpreadsheetReport::failuresAreReportedAndLeaveNoFile()
 void TestSpreadsheetReport::unopenedReportSaysWhereItIs()
 {
     fillMonths(*db_);
-    stock::ReportView = stock::kMonthlyView;
+    stock::viewState().reportView = stock::kMonthlyView;
     openSucceeds_ = false;
 
     const QString path = stock::printReport(nullptr, *db_);
@@ -539,7 +536,7 @@ void TestSpreadsheetReport::unopenedReportSaysWhereItIs()
 void TestSpreadsheetReport::takenNamesAreNotOverwritten()
 {
     fillMonths(*db_);
-    stock::ReportView = stock::kMonthlyView;
+    stock::viewState().reportView = stock::kMonthlyView;
     const QString folder = stock::reportsFolder(*db_);
     QVERIFY(QDir().mkpath(folder));
     // The names of this second and the next are taken already.
@@ -548,9 +545,7 @@ void TestSpreadsheetReport::takenNamesAreNotOverwritten()
     for (int s = 0; s < 2; ++s) {
         taken.append(QDir(folder).filePath(
             QStringLiteral("月统计表-%1.xlsx").arg(now.addSecs(s).toString(QStringLiteral("yyyyMMdd-HHmmss")))));
-        QFile file(taken.last());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("earlier report");
+        QVERIFY(writeFile(taken.last(), QByteArray("earlier report")));
     }
 
     const QString first = stock::printReport(nullptr, *db_);
@@ -559,11 +554,8 @@ void TestSpreadsheetReport::takenNamesAreNotOverwritten()
     QVERIFY(!first.isEmpty() && !second.isEmpty());
     QVERIFY(first != second);
     QVERIFY(!taken.contains(first) && !taken.contains(second));
-    for (const QString& path : taken) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray("earlier report"));
-    }
+    for (const QString& path : taken)
+        QCOMPARE(readFile(path), QByteArray("earlier report"));
     QCOMPARE(XlsxContent(second).sheetNames, QStringList{QStringLiteral("月统计表")});
 }
 
@@ -572,7 +564,7 @@ void TestSpreadsheetReport::printButtonPrints()
     fillMonths(*db_);
     stock::setWarehouse(std::make_unique<StockDatabase>(stock::warehousePath(1)));
     stock::Form1 form;
-    stock::ReportView = stock::kMonthlyView; // after the window's Load, which clears it
+    stock::viewState().reportView = stock::kMonthlyView; // after the window's Load, which clears it
     form.Command5->setEnabled(true);
 
     QTest::mouseClick(form.Command5, Qt::LeftButton);

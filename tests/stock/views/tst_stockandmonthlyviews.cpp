@@ -44,7 +44,6 @@ const Rows kStockRows{{"扳手 ", "把", "100", "40", "100", "40", "60"}, // sho
 class TestStockAndMonthlyViews : public QObject {
     Q_OBJECT
 private slots:
-    void init();
     void stockView();
     void stockViewWithoutRowsToShow_data();
     void stockViewWithoutRowsToShow();
@@ -55,11 +54,6 @@ private slots:
     void monthlyViewEmpty();
     void monthlyViewFault();
 };
-
-void TestStockAndMonthlyViews::init()
-{
-    stock::FilterClause.fill(QString());
-}
 
 void TestStockAndMonthlyViews::stockView()
 {
@@ -79,7 +73,7 @@ void TestStockAndMonthlyViews::stockView()
     QVERIFY(v.form.Tabulon1.GetValue(5, 3).isEmpty());
     QVERIFY(v.form.StockViewShown);
     QVERIFY(!v.form.MovementViewShown);
-    QCOMPARE(stock::ReportView, stock::kStockView);
+    QCOMPARE(stock::viewState().reportView, stock::kStockView);
     QVERIFY(v.fx.responder.messages.isEmpty());
 }
 
@@ -107,7 +101,7 @@ void TestStockAndMonthlyViews::stockViewFiltered()
     enableViews(v);
     setStockTable(kStockRows);
     QVERIFY(v.clickConfirming(v.form.Command4, {{"库存数量", "<", "10"}}));
-    QCOMPARE(stock::FilterClause[stock::kStockView], QStringLiteral("WHERE 入库数量-出库数量<10"));
+    QCOMPARE(stock::viewState().filterClause[stock::kStockView], QStringLiteral("WHERE 入库数量-出库数量<10"));
     QCOMPARE(v.gridTexts(), (Rows{kStockHeader, {"螺母", "个", "2", "40", "10", "30"}, {"总计", "", "", "40", "10", "30"}}));
 }
 
@@ -167,10 +161,10 @@ void TestStockAndMonthlyViews::monthlyView()
     QVERIFY(v.form.Tabulon1.GetValue(5, 2).isEmpty());
     QVERIFY(!v.form.MovementViewShown);
     QVERIFY(!v.form.StockViewShown);
-    QCOMPARE(stock::ReportView, stock::kMonthlyView);
+    QCOMPARE(stock::viewState().reportView, stock::kMonthlyView);
 
     QVERIFY(v.clickConfirming(v.form.Command6, {{"年", "=", "2018", "", "并且"}, {"月", ">", "2"}}));
-    QCOMPARE(stock::FilterClause[stock::kMonthlyView], QStringLiteral("WHERE 年=2018 AND 月>2"));
+    QCOMPARE(stock::viewState().filterClause[stock::kMonthlyView], QStringLiteral("WHERE 年=2018 AND 月>2"));
     QCOMPARE(v.gridTexts(), (Rows{kMonthlyHeader, {"2018", "3", "30", "15", "15"}, {"总计", "", "30", "15", "15"}}));
 }
 
@@ -181,7 +175,7 @@ void TestStockAndMonthlyViews::monthlyViewEmpty()
     QVERIFY(v.clickConfirming(v.form.Command1, {{"名称", "=", "没有", "精确"}}));
     QVERIFY(v.clickConfirming(v.form.Command6));
     QCOMPARE(v.gridTexts(), Rows{kMonthlyHeader});
-    QCOMPARE(stock::ReportView, stock::kMonthlyView);
+    QCOMPARE(stock::viewState().reportView, stock::kMonthlyView);
 }
 
 void TestStockAndMonthlyViews::monthlyViewFault()

@@ -117,7 +117,6 @@ void TestViewGridCalls::init()
     fx_ = std::make_unique<WarehouseFixture>();
     stock::ensureWarehouseFile(0);
     stock::setWarehouse(std::make_unique<stock::StockDatabase>(stock::warehousePath(0)));
-    stock::FilterClause.fill(QString());
     recorder_.calls.clear();
 }
 
@@ -181,7 +180,7 @@ void TestViewGridCalls::monthlyView()
     expected += rowCalls(4, {"'总计'", "", "45L", "15L", "30L"});
     expected += "call Refresh ";
     QCOMPARE(recorder_.calls, expected);
-    QCOMPARE(stock::ReportView, stock::kMonthlyView);
+    QCOMPARE(stock::viewState().reportView, stock::kMonthlyView);
 }
 
 void TestViewGridCalls::cancelledFilterMakesNoCall()

@@ -84,6 +84,11 @@ qint64 ViewsFixture::insertLine(const MovementInput& line)
 
 bool ViewsFixture::clickConfirming(QWidget* button, const QList<Condition>& rows)
 {
+    return confirming([button] { QTest::mouseClick(button, Qt::LeftButton); }, rows);
+}
+
+bool ViewsFixture::confirming(const std::function<void()>& act, const QList<Condition>& rows)
+{
     bool shown = false;
     whenModalShown([&shown, rows](QWidget* modal) {
         auto* builder = qobject_cast<stock::Form5*>(modal);
@@ -96,7 +101,7 @@ bool ViewsFixture::clickConfirming(QWidget* button, const QList<Condition>& rows
         fill(builder, rows);
         QTest::mouseClick(builder->Command3(), Qt::LeftButton);
     });
-    QTest::mouseClick(button, Qt::LeftButton);
+    act();
     return shown;
 }
 

@@ -132,8 +132,7 @@ void TestCatalogue::addNameDialogLayout()
     QCOMPARE(dialog.Command2->text(), QStringLiteral("保存"));
     const QWidget* w = dialog.findChild<QWidget*>(name);
     QVERIFY(w);
-    QCOMPARE(w->geometry(), QRect(twipsToPixels(twips.x()), twipsToPixels(twips.y()), twipsToPixels(twips.width()),
-                                  twipsToPixels(twips.height())));
+    QCOMPARE(w->geometry(), pixelsOfTwips(twips));
 }
 
 void TestCatalogue::addNameDialogKeys()
@@ -157,9 +156,9 @@ void TestCatalogue::addNameDialogKeys()
     QVERIFY(dialog.isVisible());
     press(Qt::Key_Return); // presses 保存
     QVERIFY(!dialog.isVisible());
-    QVERIFY(stock::NewNameSaved);
-    QCOMPARE(stock::NewNameRecord.code, QStringLiteral("ab      "));
-    QCOMPARE(stock::NewNameRecord.name, QStringLiteral("cd        "));
+    QVERIFY(stock::catalogueState().newNameSaved);
+    QCOMPARE(stock::catalogueState().newNameRecord.code, QStringLiteral("ab      "));
+    QCOMPARE(stock::catalogueState().newNameRecord.name, QStringLiteral("cd        "));
 }
 
 void TestCatalogue::numbering()
@@ -235,7 +234,7 @@ void TestCatalogue::nothingAdded()
             QTest::mouseClick(d->Command2, Qt::LeftButton);
         }
     });
-    QCOMPARE(stock::NewNameSaved, how == QLatin1String("empty") || how == QLatin1String("blank"));
+    QCOMPARE(stock::catalogueState().newNameSaved, how == QLatin1String("empty") || how == QLatin1String("blank"));
     QCOMPARE(v.catalogue(), QStringList());
     QCOMPARE(v.fx.counter(), 0);
     // No number was taken: the next name gets the first one.
@@ -281,7 +280,7 @@ void TestCatalogue::closeBoxDestroysTheDialog()
         d->close();
     });
     QVERIFY(first.isNull());
-    QVERIFY(!stock::NewNameSaved);
+    QVERIFY(!stock::catalogueState().newNameSaved);
     QCOMPARE(v.catalogue(), QStringList());
     QString shown;
     v.addName([&shown](stock::Form3* d) {

@@ -14,10 +14,7 @@ using platform::twipsToPixels;
 namespace {
 
 // An open inbound voucher on a warehouse with a small catalogue, two units and a merchant.
-struct Inbound {
-    VoucherFixture fx;
-    stock::Form2 form;
-
+struct Inbound : OpenVoucher<stock::Form2> {
     Inbound()
     {
         fx.catalogue(QStringLiteral("00001"), QStringLiteral("大米"), QStringLiteral("xab"));
@@ -30,15 +27,6 @@ struct Inbound {
         showActive(&form);
     }
 
-    QLineEdit* field(const QString& name) { return form.findChild<QLineEdit*>(name); }
-    stock::PickList* list(const QString& name) { return form.findChild<stock::PickList*>(name); }
-    QStringList texts()
-    {
-        QStringList t;
-        for (const char* n : {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7", "Text8", "Text9"})
-            t.append(field(QLatin1String(n))->text());
-        return t;
-    }
     // Fills the fields as they stand, without the focus passing through them.
     void set(const QString& name, const QString& unit, const QString& price, const QString& quantity,
              const QString& amount)
@@ -126,8 +114,7 @@ void TestForm2::layout()
     stock::Form2 form;
     const QWidget* w = form.findChild<QWidget*>(name);
     QVERIFY(w);
-    QCOMPARE(w->geometry(), QRect(twipsToPixels(twips.x()), twipsToPixels(twips.y()), twipsToPixels(twips.width()),
-                                  twipsToPixels(twips.height())));
+    QCOMPARE(w->geometry(), pixelsOfTwips(twips));
 }
 
 void TestForm2::opening()
@@ -486,18 +473,18 @@ void TestForm2::savedWidths()
     typeIn(v.form.Text9, merchant);
     typeIn(v.form.Text8, remark);
     v.clickSave();
-    QVERIFY(stock::InboundSaved);
+    QVERIFY(stock::voucherState().inboundSaved);
     QVERIFY(!v.form.isVisible());
     QCOMPARE(v.fx.responder.messages.size(), 0);
     const QList<StoredLine> lines = v.fx.lines();
     QCOMPARE(lines.size(), 1);
     QCOMPARE(QStringList({lines[0].number, lines[0].name, lines[0].unit, lines[0].remark, lines[0].merchant}), stored);
     // The record keeps its fixed widths.
-    QCOMPARE(stock::VoucherRecord.number.size(), 8);
-    QCOMPARE(stock::VoucherRecord.name.size(), 10);
-    QCOMPARE(stock::VoucherRecord.unit.size(), 4);
-    QCOMPARE(stock::VoucherRecord.merchant.size(), 40);
-    QCOMPARE(stock::VoucherRecord.remark.size(), 20);
+    QCOMPARE(stock::voucherState().voucherRecord.number.size(), 8);
+    QCOMPARE(stock::voucherState().voucherRecord.name.size(), 10);
+    QCOMPARE(stock::voucherState().voucherRecord.unit.size(), 4);
+    QCOMPARE(stock::voucherState().voucherRecord.merchant.size(), 40);
+    QCOMPARE(stock::voucherState().voucherRecord.remark.size(), 20);
 }
 
 void TestForm2::savedNumbersAndEnterOnSave()
@@ -513,7 +500,7 @@ void TestForm2::savedNumbersAndEnterOnSave()
     press(Qt::Key_Return);
     QCOMPARE(focusName(), QStringLiteral("Command2"));
     press(Qt::Key_Return); // presses 保存
-    QVERIFY(stock::InboundSaved);
+    QVERIFY(stock::voucherState().inboundSaved);
     const StoredLine l = v.fx.lines().value(0);
     QCOMPARE(l.unitPrice.type(), platform::Variant::Currency);
     QCOMPARE(l.unitPrice.toDouble(), 2.5);
@@ -524,8 +511,8 @@ void TestForm2::savedNumbersAndEnterOnSave()
     QCOMPARE(l.amountOut.toDouble(), 0.0);
     QCOMPARE(l.amount.toDouble(), 30.0);
     QCOMPARE(l.date.toDateTime(), QDateTime(QDate(2024, 5, 6), QTime(8, 30), Qt::UTC));
-    QCOMPARE(stock::VoucherRecord.quantityIn, 12.0f);
-    QCOMPARE(stock::VoucherRecord.quantityOut, 0.0f);
+    QCOMPARE(stock::voucherState().voucherRecord.quantityIn, 12.0f);
+    QCOMPARE(stock::voucherState().voucherRecord.quantityOut, 0.0f);
 }
 
 void TestForm2::rejectedData_data()
@@ -578,7 +565,7 @@ void TestForm2::rejectedData()
     QCOMPARE(v.fx.responder.messages[0].title, QStringLiteral("提示"));
     QCOMPARE(focusName(), focus);
     QVERIFY(v.form.isVisible());
-    QVERIFY(!stock::InboundSaved);
+    QVERIFY(!stock::voucherState().inboundSaved);
     QCOMPARE(v.texts(), before);
     QCOMPARE(v.fx.count(QStringLiteral("入出库表")), 0);
 }
@@ -612,7 +599,7 @@ void TestForm2::datesWithShortYears()
         QCOMPARE(v.fx.count(QStringLiteral("入出库表")), 0);
         return;
     }
-    QVERIFY(stock::InboundSaved);
+    QVERIFY(stock::voucherState().inboundSaved);
     QCOMPARE(v.fx.responder.messages.size(), 0);
     QCOMPARE(v.fx.texts(QStringLiteral("入出库表"), QStringLiteral("日期")).size(), 1);
     stock::Cursor c = v.fx.db().query(QStringLiteral("select 日期 || '' as 文本 from 入出库表"));
@@ -632,7 +619,7 @@ void TestForm2::closingWithoutSaving()
 {
     QFETCH(QString, how);
     Inbound v;
-    stock::InboundSaved = true;
+    stock::voucherState().inboundSaved = true;
     v.set(QStringLiteral("大米"), QStringLiteral("袋"), QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("5"));
     if (how == QLatin1String("cancel")) {
         QTest::mouseClick(v.form.Command1, Qt::LeftButton);
@@ -648,7 +635,7 @@ void TestForm2::closingWithoutSaving()
         v.form.close();
     }
     QVERIFY(!v.form.isVisible());
-    QVERIFY(!stock::InboundSaved);
+    QVERIFY(!stock::voucherState().inboundSaved);
     QCOMPARE(v.fx.count(QStringLiteral("入出库表")), 0);
 }
 
@@ -665,14 +652,14 @@ void TestForm2::failedWriteKeepsTheVoucher()
     QCOMPARE(v.fx.responder.messages[0].title, QStringLiteral("错误提示"));
     QVERIFY(v.fx.responder.messages[0].text.contains(QStringLiteral("disk is full")));
     QVERIFY(v.form.isVisible());
-    QVERIFY(!stock::InboundSaved);
+    QVERIFY(!stock::voucherState().inboundSaved);
     QCOMPARE(v.texts(), typed);
     QCOMPARE(v.fx.count(QStringLiteral("入出库表")), 0);
 
     // Once the cause is gone, the same voucher saves.
     v.fx.db().execute(QStringLiteral("drop trigger refuse"));
     v.clickSave();
-    QVERIFY(stock::InboundSaved);
+    QVERIFY(stock::voucherState().inboundSaved);
     QVERIFY(!v.form.isVisible());
     QCOMPARE(v.fx.lines().value(0).remark, QStringLiteral("keep me") + QString(13, u' '));
 }

@@ -18,10 +18,7 @@ namespace {
 // lines with exactly 10 issued. 豆 and 芝麻 in 袋: a line of 10 at 2 and one of 100 whose 出库数量
 // is NULL, so the inbound lines found hold less than the totals; of 芝麻 105 are issued, which
 // would put the first line with stock beyond the last inbound line.
-struct Outbound {
-    VoucherFixture fx;
-    stock::Form4 form;
-
+struct Outbound : OpenVoucher<stock::Form4> {
     Outbound()
     {
         fx.catalogue(QStringLiteral("00001"), QStringLiteral("大米"), QStringLiteral("dm"));
@@ -48,15 +45,6 @@ struct Outbound {
         showActive(&form);
     }
 
-    QLineEdit* field(const QString& name) { return form.findChild<QLineEdit*>(name); }
-    stock::PickList* list(const QString& name) { return form.findChild<stock::PickList*>(name); }
-    QStringList texts()
-    {
-        QStringList t;
-        for (const char* n : {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7", "Text8"})
-            t.append(field(QLatin1String(n))->text());
-        return t;
-    }
     // Name, unit, and a price and amount that a run of the check overwrites.
     void prepare(const QString& name, const QString& unit)
     {
@@ -185,8 +173,7 @@ void TestForm4::layout()
     stock::Form4 form;
     const QWidget* w = form.findChild<QWidget*>(name);
     QVERIFY(w);
-    QCOMPARE(w->geometry(), QRect(twipsToPixels(twips.x()), twipsToPixels(twips.y()), twipsToPixels(twips.width()),
-                                  twipsToPixels(twips.height())));
+    QCOMPARE(w->geometry(), pixelsOfTwips(twips));
 }
 
 void TestForm4::opening()
@@ -514,7 +501,7 @@ void TestForm4::listShownAfterAStockMessage()
 void TestForm4::savedOutboundLine()
 {
     Outbound v;
-    stock::VoucherRecord.merchant = QStringLiteral("untouched");
+    stock::voucherState().voucherRecord.merchant = QStringLiteral("untouched");
     v.form.Text2->setFocus();
     press(Qt::Key_Down);
     press(Qt::Key_Return); // 大米
@@ -525,7 +512,7 @@ void TestForm4::savedOutboundLine()
     QCOMPARE(v.form.Text4->text(), QStringLiteral("3."));
     press(Qt::Key_Return);
     press(Qt::Key_Return); // 保存
-    QVERIFY(stock::OutboundSaved);
+    QVERIFY(stock::voucherState().outboundSaved);
     QVERIFY(!v.form.isVisible());
     const QList<StoredLine> lines = v.newLines();
     QCOMPARE(lines.size(), 1);
@@ -544,9 +531,9 @@ void TestForm4::savedOutboundLine()
     QCOMPARE(l.date.toDateTime(), QDateTime(QDate::currentDate(), QTime(0, 0), Qt::UTC));
     QCOMPARE(l.remark, QStringLiteral("领用") + QString(18, u' '));
     QCOMPARE(l.merchant, QStringLiteral("    "));
-    QCOMPARE(stock::VoucherRecord.merchant, QStringLiteral("untouched"));
-    QCOMPARE(stock::VoucherRecord.quantityIn, 0.0f);
-    QCOMPARE(stock::VoucherRecord.quantityOut, 6.0f);
+    QCOMPARE(stock::voucherState().voucherRecord.merchant, QStringLiteral("untouched"));
+    QCOMPARE(stock::voucherState().voucherRecord.quantityIn, 0.0f);
+    QCOMPARE(stock::voucherState().voucherRecord.quantityOut, 6.0f);
 }
 
 void TestForm4::savingAfterTheWarning()
@@ -557,7 +544,7 @@ void TestForm4::savingAfterTheWarning()
     QTest::mouseClick(v.form.Command2, Qt::LeftButton); // leaving the quantity warns first
     QCOMPARE(v.fx.responder.messages.size(), 1);
     QCOMPARE(v.fx.responder.messages[0].text, QStringLiteral("库存数量不够!"));
-    QVERIFY(stock::OutboundSaved);
+    QVERIFY(stock::voucherState().outboundSaved);
     const StoredLine l = v.newLines().value(0);
     QCOMPARE(l.quantityOut.toDouble(), 14.0);
     QCOMPARE(l.amountOut.toDouble(), 0.0); // the typed "a" reads as 0
@@ -601,7 +588,7 @@ void TestForm4::rejectedData()
     QCOMPARE(v.fx.responder.messages[0].title, QStringLiteral("提示"));
     QCOMPARE(focusName(), focus);
     QVERIFY(v.form.isVisible());
-    QVERIFY(!stock::OutboundSaved);
+    QVERIFY(!stock::voucherState().outboundSaved);
     QCOMPARE(v.texts(), before);
     QCOMPARE(v.newLines().size(), 0);
 }
@@ -625,23 +612,23 @@ void TestForm4::databaseFailures()
     QCOMPARE(v.fx.responder.messages.size(), 2);
     QCOMPARE(v.fx.responder.messages[1].title, QStringLiteral("错误提示"));
     QVERIFY(v.form.isVisible());
-    QVERIFY(!stock::OutboundSaved);
+    QVERIFY(!stock::voucherState().outboundSaved);
     v.fx.db().execute(QStringLiteral("drop trigger refuse"));
     QTest::mouseClick(v.form.Command2, Qt::LeftButton);
-    QVERIFY(stock::OutboundSaved);
+    QVERIFY(stock::voucherState().outboundSaved);
     QCOMPARE(v.newLines().value(0).quantityOut.toDouble(), 6.0);
 }
 
 void TestForm4::closingWithoutSaving()
 {
     Outbound v;
-    stock::OutboundSaved = true;
+    stock::voucherState().outboundSaved = true;
     v.prepare(QStringLiteral("大米"), QStringLiteral("袋"));
     v.form.Text5->setText(QStringLiteral("1"));
     v.form.Text8->setFocus();
     press(Qt::Key_Escape);
     QVERIFY(!v.form.isVisible());
-    QVERIFY(!stock::OutboundSaved);
+    QVERIFY(!stock::voucherState().outboundSaved);
     QCOMPARE(v.newLines().size(), 0);
 }
 

@@ -1,4 +1,5 @@
 #include "platform/automationerror.h"
+#include "stock/database/blanks.h"
 #include "stock/database/stockdatabase.h"
 #include "stock/vouchers/movementline.h"
 #include "stock/vouchers/stockcheck.h"

@@ -144,7 +144,7 @@ void Form4::checkstock()
     case StockCheck::Valued: break;
     }
     Text6->setText(platform::generalText(check.amount));
-    Text4->setText(unitPriceText(check.amount / quantity));
+    Text4->setText(unitPriceText(static_cast<double>(check.amount) / quantity));
 }
 
 } // namespace stock

@@ -89,10 +89,10 @@ StockCheck checkStock(StockDatabase& database, const QString& name, const QStrin
     float amount = 0;
     while (need > 0) {
         if (rounded(need - open) < 0) {
-            amount = rounded(amount + rounded(line.unitPrice * need));
+            amount = rounded(amount + rounded(line.unitPrice * static_cast<double>(need)));
             break;
         }
-        amount = rounded(amount + rounded(line.unitPrice * open));
+        amount = rounded(amount + rounded(line.unitPrice * static_cast<double>(open)));
         need = rounded(need - open);
         if (need == 0 || lines.eof())
             break;

@@ -76,7 +76,7 @@ Valuation valuedByTheSteps(const QList<Inbound>& lines, float issued, float q)
     const auto r = [](double v) { return static_cast<float>(v); };
     double sumIn = 0; // the engine's sum over the lines
     for (const Inbound& line : lines)
-        sumIn += line.quantity;
+        sumIn += static_cast<double>(line.quantity);
     const float inTotal = r(sumIn);
     const float stock = r(inTotal - issued);
     // Skip the consumed lines.
@@ -95,10 +95,10 @@ Valuation valuedByTheSteps(const QList<Inbound>& lines, float issued, float q)
     float amount = 0;
     while (need > 0 && i < lines.size()) {
         if (r(need - open) < 0) {
-            amount = r(amount + r(lines[i].price * need));
+            amount = r(amount + r(lines[i].price * static_cast<double>(need)));
             break;
         }
-        amount = r(amount + r(lines[i].price * open));
+        amount = r(amount + r(lines[i].price * static_cast<double>(open)));
         need = r(need - open);
         if (need == 0)
             break;
@@ -109,7 +109,7 @@ Valuation valuedByTheSteps(const QList<Inbound>& lines, float issued, float q)
     }
     // The amount with at most 7 significant digits; the price with at most 4 decimals and the
     // point kept.
-    QString price = QString::number(amount / static_cast<double>(q), 'f', 4);
+    QString price = QString::number(static_cast<double>(amount) / static_cast<double>(q), 'f', 4);
     while (price.endsWith(u'0'))
         price.chop(1);
     return {QString::number(amount, 'g', 7), price};

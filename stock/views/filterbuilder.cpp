@@ -277,39 +277,29 @@ void Form5::resetConnector(QComboBox* connector)
     fillBox(connector, {kOr, kAnd});
 }
 
-const Form5::Row* Form5::row(int index) const
-{
-    return index >= 0 && index <= lastRow_ ? &rows_[index] : nullptr;
-}
-
 QComboBox* Form5::Combo5(int index) const
 {
-    const Row* r = row(index);
-    return r ? r->connector : nullptr;
+    return partOf(index, &Row::connector);
 }
 
 QComboBox* Form5::Combo1(int index) const
 {
-    const Row* r = row(index);
-    return r ? r->match : nullptr;
+    return partOf(index, &Row::match);
 }
 
 QComboBox* Form5::Combo2(int index) const
 {
-    const Row* r = row(index);
-    return r ? r->field : nullptr;
+    return partOf(index, &Row::field);
 }
 
 QComboBox* Form5::Combo3(int index) const
 {
-    const Row* r = row(index);
-    return r ? r->op : nullptr;
+    return partOf(index, &Row::op);
 }
 
 QLineEdit* Form5::Text1(int index) const
 {
-    const Row* r = row(index);
-    return r ? r->value : nullptr;
+    return partOf(index, &Row::value);
 }
 
 void Form5::Combo2_Click(int index)

@@ -59,7 +59,12 @@ private:
     void makeRow(int index);
     void fillRow(int index);
     void resetConnector(QComboBox* connector);
-    const Row* row(int index) const;
+    // The control `part` of row `index`; nullptr beyond the last row.
+    template <typename Control>
+    Control* partOf(int index, Control* Row::*part) const
+    {
+        return index >= 0 && index <= lastRow_ ? rows_[static_cast<std::size_t>(index)].*part : nullptr;
+    }
 
     void Combo2_Click(int index);
     void Command1_Click();

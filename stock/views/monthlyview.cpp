@@ -27,19 +27,15 @@ const SummedView& monthlyView()
 {
     static const SummedView view = [] {
         const std::vector<Variant> whole{std::int16_t(500), std::int16_t(0), std::int16_t(0)};
-        const std::vector<Variant> amount{std::int16_t(500), std::int16_t(0), std::int16_t(2)};
         return SummedView{
             kMonthlyView,
             names::kMonthlyTable,
             QStringLiteral("正在读取月统计表：已读取 %1 行"),
             QStringLiteral("正在显示月统计……"),
-            {
+            withAmountColumns({
                 {QStringLiteral("年"), 88, tc::Center_Alignment, tc::NumericType, whole},
                 {QStringLiteral("月"), 88, tc::Center_Alignment, tc::NumericType, whole},
-                {QStringLiteral("入库金额"), 64, tc::Center_Alignment, tc::NumericType, amount},
-                {QStringLiteral("出库金额"), 64, tc::Center_Alignment, tc::NumericType, amount},
-                {QStringLiteral("金额"), 64, tc::Center_Alignment, tc::NumericType, amount},
-            },
+            }),
             readMonthRow,
         };
     }();

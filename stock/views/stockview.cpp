@@ -41,21 +41,17 @@ std::optional<SummedRow> readStockRow(const Cursor& cursor)
 const SummedView& stockView()
 {
     static const SummedView view = [] {
-        const std::vector<Variant> amount{std::int16_t(500), std::int16_t(0), std::int16_t(2)};
         return SummedView{
             kStockView,
             names::kStockTable,
             QStringLiteral("正在读取库存表：已读取 %1 行"),
             QStringLiteral("正在显示库存……"),
-            {
+            withAmountColumns({
                 {QStringLiteral("名称"), 88, tc::Center_Alignment, tc::TextType},
                 {QStringLiteral("单位"), 112, tc::Center_Alignment, tc::TextType},
                 {QStringLiteral("库存数量"), 64, tc::Center_Alignment, tc::NumericType,
                  {std::int16_t(500), std::int16_t(0), std::int16_t(0)}},
-                {QStringLiteral("入库金额"), 64, tc::Center_Alignment, tc::NumericType, amount},
-                {QStringLiteral("出库金额"), 64, tc::Center_Alignment, tc::NumericType, amount},
-                {QStringLiteral("金额"), 64, tc::Center_Alignment, tc::NumericType, amount},
-            },
+            }),
             readStockRow,
         };
     }();

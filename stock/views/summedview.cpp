@@ -20,6 +20,15 @@ const std::vector<QString>& amountColumns()
 
 } // namespace
 
+std::vector<ViewColumn> withAmountColumns(std::vector<ViewColumn> leading)
+{
+    namespace tc = tabulon_contract;
+    const std::vector<platform::Variant> twoDecimals{std::int16_t(500), std::int16_t(0), std::int16_t(2)};
+    for (const QString& column : amountColumns())
+        leading.push_back({column, 64, tc::Center_Alignment, tc::NumericType, twoDecimals});
+    return leading;
+}
+
 void appendAmounts(const Cursor& cursor, const QString& table, SummedRow& row)
 {
     // Every amount is checked for Null before any is converted, so a row with both faults

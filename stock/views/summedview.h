@@ -23,7 +23,7 @@ struct SummedRow {
 };
 
 // A view over one derived table whose last three columns are the amounts 入库金额, 出库金额
-// and 金额, closed by a 总计 row with their totals.
+// and 金额 (see withAmountColumns), closed by a 总计 row with their totals.
 struct SummedView {
     std::int16_t view;           // the view number whose filter selects the rows
     QString table;               // the table read, also named in fault messages
@@ -33,6 +33,9 @@ struct SummedView {
     // The current row as shown, or nothing when the view leaves it out (and out of the totals).
     std::function<std::optional<SummedRow>(const Cursor&)> readRow;
 };
+
+// `leading` followed by the three amount columns, as every summed view shows them.
+std::vector<ViewColumn> withAmountColumns(std::vector<ViewColumn> leading);
 
 // Appends the row's three amounts to `row`: as read to its cells, as Longs to its amounts.
 void appendAmounts(const Cursor& cursor, const QString& table, SummedRow& row);

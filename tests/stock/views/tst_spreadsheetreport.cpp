@@ -228,12 +228,26 @@ private slots:
     void printButtonPrints();
 
 private:
+    // Fills the warehouse with `fill` and makes 打印 report `view` with `filter`.
+    void fillAndSelect(const Fill& fill, int view, const QString& filter);
+
     std::unique_ptr<WarehouseFixture> fixture_;
     std::unique_ptr<StockDatabase> db_;
     QStringList opened_;
     bool busyWhileOpening_ = false;
     bool openSucceeds_ = true;
 };
+
+void TestSpreadsheetReport::fillAndSelect(const Fill& fill, int view, const QString& filter)
+{
+    fill(*db_);
+    // Opened again, so that the columns read as the tables the fill left declare them.
+    const QString file = db_->filePath();
+    db_.reset();
+    db_ = std::make_unique<StockDatabase>(file);
+    stock::viewState().filterClause[view] = filter;
+    stock::viewState().reportView = static_cast<std::int16_t>(view);
+}
 
 void TestSpreadsheetReport::init()
 {
@@ -331,18 +345,12 @@ void TestSpreadsheetReport::writesTheView()
     QFETCH(QString, title);
     QFETCH(QList<QStringList>, rows);
 
-    fill(*db_);
-    // Opened again, so that the columns read as the tables the fill left declare them.
-    const QString file = db_->filePath();
-    db_.reset();
-    db_ = std::make_unique<StockDatabase>(file);
-    stock::viewState().filterClause[view] = filter;
+    fillAndSelect(fill, view, filter);
     // The other views' filters are not used.
     for (int other = 1; other <= 3; ++other) {
         if (other != view)
             stock::viewState().filterClause[other] = QStringLiteral("WHERE 不存在的列=1");
     }
-    stock::viewState().reportView = static_cast<std::int16_t>(view);
 
     const QString path = stock::printReport(nullptr, *db_);
 
@@ -415,13 +423,7 @@ void TestSpreadsheetReport::nothingToReport()
     QFETCH(Fill, fill);
     QFETCH(int, view);
     QFETCH(QString, filter);
-    fill(*db_);
-    // Opened again, so that the columns read as the tables the fill left declare them.
-    const QString file = db_->filePath();
-    db_.reset();
-    db_ = std::make_unique<StockDatabase>(file);
-    stock::viewState().filterClause[view] = filter;
-    stock::viewState().reportView = static_cast<std::int16_t>(view);
+    fillAndSelect(fill, view, filter);
 
     QCOMPARE(stock::printReport(nullptr, *db_), QString());
 
@@ -488,13 +490,7 @@ void TestSpreadsheetReport::failuresAreReportedAndLeaveNoFile()
     QFETCH(int, fileSizeLimit);
     QFETCH(bool, folderTaken);
     QFETCH(QString, reason);
-    fill(*db_);
-    // Opened again, so that the columns read as the tables the fill left declare them.
-    const QString file = db_->filePath();
-    db_.reset();
-    db_ = std::make_unique<StockDatabase>(file);
-    stock::viewState().filterClause[view] = filter;
-    stock::viewState().reportView = static_cast<std::int16_t>(view);
+    fillAndSelect(fill, view, filter);
     const QString folder = stock::reportsFolder(*db_);
     if (folderTaken) {
         QFile blocker(folder);

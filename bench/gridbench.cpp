@@ -74,7 +74,7 @@ QString cellText(qint64 row, int col)
                                             u"一号仓库", u"入库",    u"出库",   u"钢板",    u"角钢", u"焊条",
                                             u"扳手",   u"深沟轴承", u"合格",   u"张三",    u"李四"};
     constexpr qint64 count = sizeof words / sizeof words[0];
-    const char16_t* word = words[(row * 7 + col * 3) % count];
+    const char16_t* word = words[(row * 7 + static_cast<qint64>(col) * 3) % count];
     return QString(reinterpret_cast<const QChar*>(word), static_cast<qsizetype>(std::char_traits<char16_t>::length(word)));
 }
 
@@ -93,7 +93,7 @@ Memory memoryNow()
                 m.rss = line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
     }
     const struct mallinfo2 info = mallinfo2();
-    m.heap = static_cast<qint64>(info.uordblks + info.hblkhd);
+    m.heap = static_cast<qint64>(info.uordblks) + static_cast<qint64>(info.hblkhd);
     return m;
 }
 

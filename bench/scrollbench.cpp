@@ -44,7 +44,7 @@ QString cellText(qint64 row, int col)
 {
     static const QStringList words{"螺母", "六角螺栓", "平垫圈", "弹簧垫圈", "千克", "个", "一号仓库", "入库", "出库",
                                    "钢板", "角钢",   "焊条",   "扳手",     "深沟轴承", "合格", "张三", "李四"};
-    return words[static_cast<int>((row * 7 + col * 3) % words.size())];
+    return words[static_cast<int>((row * 7 + static_cast<qint64>(col) * 3) % words.size())];
 }
 
 qint64 threadCpuNs()

@@ -62,7 +62,7 @@ QString saveReport(const ReportTable& table, const QString& folder, const QDateT
     const QString base = table.title + u'-' + stamp.toString(QStringLiteral("yyyyMMdd-HHmmss"));
     for (int n = 1;; ++n) {
         const QString name = n == 1 ? base : base + QStringLiteral("-%1").arg(n);
-        const QString target = QDir(folder).filePath(name + QStringLiteral(".xlsx"));
+        QString target = QDir(folder).filePath(name + QStringLiteral(".xlsx"));
         // Renaming never replaces an existing file; a taken name moves on to the next.
         if (part.renameTo(target))
             return target;

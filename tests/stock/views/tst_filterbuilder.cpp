@@ -89,7 +89,7 @@ QString fill(Form5* form, const Rows& rows)
 // Shows the builder as the button of `view` does and lets `steps` act on it while it is shown;
 // presses 取消 afterwards when the steps left it open. Returns filterConfirmed, which is what
 // the view button reads.
-bool showBuilder(QWidget* owner, int view, std::function<void(Form5*)> steps)
+bool showBuilder(QWidget* owner, int view, const std::function<void(Form5*)>& steps)
 {
     whenModalShown([steps](QWidget* modal) {
         auto* form = qobject_cast<Form5*>(modal);

@@ -153,7 +153,7 @@ void TestForm2::keyboardTable_data()
     QTest::addColumn<QString>("focus");
     QTest::addColumn<QStringList>("shown"); // the lists shown afterwards
     const int enter = Qt::Key_Return, down = Qt::Key_Down, up = Qt::Key_Up;
-    auto row = [](const char* field, const char* key, int k, const char* focus, QStringList shown) {
+    auto row = [](const char* field, const char* key, int k, const char* focus, const QStringList& shown) {
         QTest::addRow("%s %s", field, key) << QString::fromLatin1(field) << k << QString::fromLatin1(focus) << shown;
     };
     row("Text1", "Enter", enter, "Text2", {"List1"});

@@ -35,7 +35,7 @@ struct MainWindow {
 
 // Once the voucher shows, `act` fills or closes it; once a filter builder shows after it
 // (the view being refreshed), it is cancelled and `refreshed` set.
-void whenVoucherShown(std::function<void(QDialog*)> act, bool* refreshed)
+void whenVoucherShown(const std::function<void(QDialog*)>& act, bool* refreshed)
 {
     whenModalShown([act, refreshed](QWidget* modal) {
         *refreshed = false;

@@ -16,7 +16,7 @@ platform::Variant numberOf(const QVariant& stored)
 {
     switch (stored.typeId()) {
     case QMetaType::LongLong:
-    case QMetaType::Int: return platform::Variant(stored.toDouble());
+    case QMetaType::Int:
     case QMetaType::Double: return platform::Variant(stored.toDouble());
     default: return platform::Variant(stored.toString()); // converted (or refused) by the variant rules
     }

@@ -60,7 +60,7 @@ public:
                   std::int16_t type, const std::vector<platform::Variant>& parameters = {});
 
 private:
-    platform::Variant invoke(platform::DispId id, platform::InvokeKind kind, std::vector<platform::Variant> args);
+    platform::Variant invoke(platform::DispId member, platform::InvokeKind kind, std::vector<platform::Variant> args);
 
     platform::Dispatch* control_ = nullptr;
 };

@@ -282,8 +282,9 @@ void VoucherForm::fillTableList(QLineEdit* field, PickList* list, const QString&
 void VoucherForm::chooseName()
 {
     const int position = List1->currentRow();
-    const std::size_t index = static_cast<std::size_t>(position + 1);
-    const NameRow row = index < NameRows.size() ? NameRows[index] : NameRow{};
+    // The rows follow the blank row 0; no selection (-1) takes the blank row.
+    const qsizetype index = qsizetype{position} + 1;
+    const NameRow row = index < std::ssize(NameRows) ? NameRows[static_cast<std::size_t>(index)] : NameRow{};
     Text1->setText(row.number);
     Text2->setText(row.name);
     leaveList(List1, Text3);

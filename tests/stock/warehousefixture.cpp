@@ -86,7 +86,7 @@ void signInWith(const QStringList& passwords, QStringList* userNames)
     if (passwords.isEmpty())
         return;
     const QStringList rest = passwords.mid(1);
-    const QString password = passwords.first();
+    const QString& password = passwords.first();
     whenModalShown([password, rest, userNames](QWidget* dialog) {
         auto* user = dialog->findChild<QLineEdit*>(QStringLiteral("Text1"));
         auto* box = dialog->findChild<QLineEdit*>(QStringLiteral("Text2"));

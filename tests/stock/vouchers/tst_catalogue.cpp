@@ -39,7 +39,7 @@ struct Inbound {
     }
 
     // Chooses the name list's add entry and lets `act` answer the add-name dialog.
-    void addName(std::function<void(stock::Form3*)> act)
+    void addName(const std::function<void(stock::Form3*)>& act)
     {
         whenModalShown([act](QWidget* modal) {
             auto* dialog = qobject_cast<stock::Form3*>(modal);

@@ -26,6 +26,7 @@ QString quotedIdentifier(const QString& name)
 // the sums of 总库存表: a sum of quantities (Single) is a Double, a sum of amounts a Currency.
 ColumnKind computedColumnKind(const QString& column)
 {
+    // clang-format off
     static const QHash<QString, ColumnKind> sums = {
         {names::kQuantityInSum, ColumnKind::Double},
         {names::kQuantityOutSum, ColumnKind::Double},
@@ -33,6 +34,7 @@ ColumnKind computedColumnKind(const QString& column)
         {names::kAmountOutSum, ColumnKind::Currency},
         {names::kAmountSum, ColumnKind::Currency},
     };
+    // clang-format on
     return sums.value(column, ColumnKind::Unknown);
 }
 

@@ -8,11 +8,11 @@
 namespace stock::names {
 
 // Tables.
-inline const QString kMovementsTable = QStringLiteral("入出库表"); // one row a movement line
-inline const QString kStockTable = QStringLiteral("库存表");      // derived: one row an item and unit
-inline const QString kMonthlyTable = QStringLiteral("月统计表");  // derived: one row a month
+inline const QString kMovementsTable = QStringLiteral("入出库表");   // one row a movement line
+inline const QString kStockTable = QStringLiteral("库存表");         // derived: one row an item and unit
+inline const QString kMonthlyTable = QStringLiteral("月统计表");     // derived: one row a month
 inline const QString kStockTotalsTable = QStringLiteral("总库存表"); // the engine's sums per item and unit
-inline const QString kAccountTable = QStringLiteral("账号");      // the one account row
+inline const QString kAccountTable = QStringLiteral("账号");         // the one account row
 
 // Columns of the movement lines and the derived tables.
 inline const QString kId = QStringLiteral("ID");

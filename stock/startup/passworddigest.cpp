@@ -47,12 +47,14 @@ void DigestState::MD5Transform()
         const int round = step / 16;
         std::uint32_t f;
         int word;
+        // clang-format off
         switch (round) {
         case 0: f = (b & c) | (~b & d); word = step; break;
         case 1: f = (b & d) | (c & ~d); word = (5 * step + 1) % 16; break;
         case 2: f = b ^ c ^ d; word = (3 * step + 5) % 16; break;
         default: f = c ^ (b | ~d); word = (7 * step) % 16; break;
         }
+        // clang-format on
         const std::uint32_t rotated = std::rotl(a + f + kSine[step] + x[word], kShift[round][step % 4]);
         a = d;
         d = c;
@@ -84,8 +86,8 @@ void DigestState::MD5Final()
     const std::int32_t k = byteCount_ % 64;
     // The second length uses the whole count, not k: that is how stored digests were made.
     MD5Update(k <= 56 ? 56 - k : 120 - byteCount_, kMarker);
-    const std::uint8_t count[8] = {std::uint8_t(bits), std::uint8_t(bits >> 8), std::uint8_t(bits >> 16),
-                                   std::uint8_t(bits >> 24), 0, 0, 0, 0};
+    const std::uint8_t count[8] = {
+        std::uint8_t(bits), std::uint8_t(bits >> 8), std::uint8_t(bits >> 16), std::uint8_t(bits >> 24), 0, 0, 0, 0};
     MD5Update(8, count);
 }
 

@@ -43,10 +43,11 @@ void requireFits(const QString& text, const StockGroup& group, const QString& co
 {
     const qsizetype length = characters(text);
     if (length > kTextColumnLength)
-        throw DatabaseError(QStringLiteral("入出库表中 ID 为 %1 的行的“%2”有 %3 个字符，库存表的“%2”最多只能存 %4 个字符。")
-                                .arg(group.firstLine, column)
-                                .arg(length)
-                                .arg(kTextColumnLength));
+        throw DatabaseError(
+            QStringLiteral("入出库表中 ID 为 %1 的行的“%2”有 %3 个字符，库存表的“%2”最多只能存 %4 个字符。")
+                .arg(group.firstLine, column)
+                .arg(length)
+                .arg(kTextColumnLength));
 }
 
 Variant longFromQuantity(float sum, const QString& group, const QString& column)
@@ -104,7 +105,8 @@ DerivedTables groupListedLines(const std::vector<ListedLine>& lines)
         auto monthAt = monthIndex.constFind(*monthKey);
         if (monthAt == monthIndex.cend()) {
             monthAt = monthIndex.insert(*monthKey, qsizetype(tables.months.size()));
-            tables.months.push_back({static_cast<std::int16_t>(*monthKey >> 4), static_cast<std::int16_t>(*monthKey & 15)});
+            tables.months.push_back(
+                {static_cast<std::int16_t>(*monthKey >> 4), static_cast<std::int16_t>(*monthKey & 15)});
         }
         addAmount(tables.months[*monthAt], line);
     }
@@ -131,10 +133,9 @@ void writeDerivedTables(StockDatabase& database, const DerivedTables& tables)
     monthRows.reserve(tables.months.size());
     for (const MonthGroup& g : tables.months) {
         const QString group = QStringLiteral("%1年%2月").arg(g.year).arg(g.month);
-        monthRows.push_back({std::int32_t(g.year), std::int32_t(g.month),
-                             longFromAmount(g.amountIn, group, names::kAmountIn),
-                             longFromAmount(g.amountOut, group, names::kAmountOut),
-                             longFromAmount(g.net, group, names::kAmount)});
+        monthRows.push_back(
+            {std::int32_t(g.year), std::int32_t(g.month), longFromAmount(g.amountIn, group, names::kAmountIn),
+             longFromAmount(g.amountOut, group, names::kAmountOut), longFromAmount(g.net, group, names::kAmount)});
     }
 
     StockDatabase::Transaction transaction(database);

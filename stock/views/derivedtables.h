@@ -14,8 +14,8 @@ class StockDatabase;
 struct StockGroup {
     QString name;
     QString unit;
-    QString firstLine;          // ID of the line the group first occurs on
-    float quantityIn = 0;       // sums of the 32-bit quantities, kept as 32-bit floats
+    QString firstLine;    // ID of the line the group first occurs on
+    float quantityIn = 0; // sums of the 32-bit quantities, kept as 32-bit floats
     float quantityOut = 0;
     std::int64_t amountIn = 0;  // 金额 of the lines without an outbound quantity, ×10000
     std::int64_t amountOut = 0; // negated 金额 of the lines without an inbound quantity, ×10000

@@ -59,14 +59,10 @@ std::span<const FieldEntry> fieldTable(int view)
         {names::kAmount, names::kAmount, FieldKind::Number},
     };
     switch (view) {
-    case kMovementsView:
-        return movements;
-    case kStockView:
-        return stock;
-    case kMonthlyView:
-        return monthly;
-    default:
-        return {};
+    case kMovementsView: return movements;
+    case kStockView: return stock;
+    case kMonthlyView: return monthly;
+    default: return {};
     }
 }
 
@@ -87,7 +83,7 @@ const QString kBlank = QStringLiteral(" ");
 constexpr int kRowPitch = 300;
 constexpr int kRow0Top = 1320;
 constexpr int kConnector0Top = 1680; // beside the row it joins: 60 below the top of the next row
-constexpr int kComboHeight = 300; // a drop-down box fills one row pitch
+constexpr int kComboHeight = 300;    // a drop-down box fills one row pitch
 
 void fillBox(QComboBox* box, const QStringList& entries)
 {
@@ -152,6 +148,7 @@ bool IsAllDigits(const QString& text)
 
 int DaysInMonth(int year, int month)
 {
+    // clang-format off
     switch (month) {
     case 1: case 3: case 5: case 7: case 8: case 10: case 12:
         return 31;
@@ -162,6 +159,7 @@ int DaysInMonth(int year, int month)
     default:
         return 0;
     }
+    // clang-format on
 }
 
 bool IsSlashDate(const QString& text)
@@ -193,9 +191,7 @@ bool IsSlashDate(const QString& text)
     return day >= 1 && day <= DaysInMonth(read->date().year(), month);
 }
 
-Form5::Form5(QWidget* parent)
-    : QDialog(parent)
-    , view_(viewState().currentView)
+Form5::Form5(QWidget* parent) : QDialog(parent), view_(viewState().currentView)
 {
     setWindowTitle(QStringLiteral("筛选条件"));
     setFont(QFont(QStringLiteral("宋体"), 9));
@@ -358,7 +354,8 @@ void Form5::Command3_Click()
             const FieldEntry& field = fields[position - 1];
             QString part;
             if (!condition.isEmpty())
-                part += rows_[i - 1].connector->currentText() == kAnd ? QStringLiteral(" AND ") : QStringLiteral(" OR ");
+                part +=
+                    rows_[i - 1].connector->currentText() == kAnd ? QStringLiteral(" AND ") : QStringLiteral(" OR ");
             part += field.expression;
             switch (field.kind) {
             case FieldKind::Number:

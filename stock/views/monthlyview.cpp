@@ -18,7 +18,8 @@ std::optional<SummedRow> readMonthRow(const Cursor& cursor)
 {
     SummedRow row;
     // Year and month as text.
-    row.cells = {shownText(cursor, names::kMonthlyTable, names::kYear), shownText(cursor, names::kMonthlyTable, names::kMonth)};
+    row.cells = {shownText(cursor, names::kMonthlyTable, names::kYear),
+                 shownText(cursor, names::kMonthlyTable, names::kMonth)};
     appendAmounts(cursor, names::kMonthlyTable, row);
     return row;
 }
@@ -27,6 +28,7 @@ const SummedView& monthlyView()
 {
     static const SummedView view = [] {
         const std::vector<Variant> whole{std::int16_t(500), std::int16_t(0), std::int16_t(0)};
+        // clang-format off
         return SummedView{
             kMonthlyView,
             names::kMonthlyTable,
@@ -38,6 +40,7 @@ const SummedView& monthlyView()
             }),
             readMonthRow,
         };
+        // clang-format on
     }();
     return view;
 }

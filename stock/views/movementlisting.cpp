@@ -102,8 +102,8 @@ std::vector<ListedLine> readListedLines(StockDatabase& database, const QString& 
     }
     // Only the columns the listing shows, and ID to name damaged lines.
     Cursor cursor = database.queryFiltered(
-        QStringLiteral("select ID,编号,名称,单位,单价,入库数量,出库数量,金额,日期,货商,备注 from 入出库表 "), filterClause,
-        QStringLiteral(" order by id asc"));
+        QStringLiteral("select ID,编号,名称,单位,单价,入库数量,出库数量,金额,日期,货商,备注 from 入出库表 "),
+        filterClause, QStringLiteral(" order by id asc"));
     const int id = cursor.column(names::kId);
     const int number = cursor.column(names::kNumber);
     const int name = cursor.column(names::kName);
@@ -179,7 +179,8 @@ ViewOutcome showMovementListing(QWidget* parent, GridInterface& grid)
     const ViewOutcome outcome = buildReportingFaults(parent, [&] {
         ViewProgress progress(parent);
         StockDatabase& database = warehouse();
-        const std::vector<ListedLine> lines = readListedLines(database, viewState().filterClause[kMovementsView], progress);
+        const std::vector<ListedLine> lines =
+            readListedLines(database, viewState().filterClause[kMovementsView], progress);
         progress.stage(QStringLiteral("正在重建库存表和月统计表……"));
         writeDerivedTables(database, groupListedLines(lines));
         try {

@@ -16,6 +16,7 @@ using platform::Variant;
 
 const std::array<ReportKind, 3>& kinds()
 {
+    // clang-format off
     static const std::array<ReportKind, 3> all{{
         {kMovementsView, QStringLiteral("入出库单报表"), QStringLiteral("select * from 入出库表 "),
          QStringLiteral(" order by id asc"),
@@ -29,6 +30,7 @@ const std::array<ReportKind, 3>& kinds()
          {QStringLiteral("年"), QStringLiteral("月"), QStringLiteral("入库金额"), QStringLiteral("出库金额"),
           QStringLiteral("金额")}},
     }};
+    // clang-format on
     return all;
 }
 
@@ -122,24 +124,27 @@ ReportTable readReportTable(const ReportKind& kind, Cursor& cursor)
         switch (kind.view) {
         case kMovementsView: {
             // The item number as text, so that it keeps its leading zeros.
-            table.rows.append({trimmedText(field(names::kNumber)), trimmedText(field(names::kName)), trimmedText(field(names::kUnit)),
-                               asStored(field(names::kUnitPrice)), asStored(field(names::kQuantityIn)), asStored(field(names::kQuantityOut)),
-                               asStored(field(names::kAmount)), dateOf(field(names::kDate)), asStored(field(names::kMerchant)),
-                               asStored(field(names::kRemark))});
+            table.rows.append({trimmedText(field(names::kNumber)), trimmedText(field(names::kName)),
+                               trimmedText(field(names::kUnit)), asStored(field(names::kUnitPrice)),
+                               asStored(field(names::kQuantityIn)), asStored(field(names::kQuantityOut)),
+                               asStored(field(names::kAmount)), dateOf(field(names::kDate)),
+                               asStored(field(names::kMerchant)), asStored(field(names::kRemark))});
             break;
         }
         case kStockView: {
             const double stock = quantityOf(field(names::kQuantityIn)) - quantityOf(field(names::kQuantityOut));
             if (!(stock > 0))
                 break;
-            table.rows.append({trimmedText(field(names::kName)), trimmedText(field(names::kUnit)), ReportCell::ofNumber(stock),
-                               asStored(field(names::kAmountIn)), asStored(field(names::kAmountOut)), asStored(field(names::kAmount))});
+            table.rows.append({trimmedText(field(names::kName)), trimmedText(field(names::kUnit)),
+                               ReportCell::ofNumber(stock), asStored(field(names::kAmountIn)),
+                               asStored(field(names::kAmountOut)), asStored(field(names::kAmount))});
             addAmounts();
             break;
         }
         case kMonthlyView:
-            table.rows.append({asStored(field(names::kYear)), asStored(field(names::kMonth)), asStored(field(names::kAmountIn)),
-                               asStored(field(names::kAmountOut)), asStored(field(names::kAmount))});
+            table.rows.append({asStored(field(names::kYear)), asStored(field(names::kMonth)),
+                               asStored(field(names::kAmountIn)), asStored(field(names::kAmountOut)),
+                               asStored(field(names::kAmount))});
             addAmounts();
             break;
         }

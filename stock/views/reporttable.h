@@ -26,10 +26,10 @@ struct ReportCell {
 
 // What 打印 reports for one view: the rows of its table selected with the view's filter.
 struct ReportKind {
-    int view;             // the reportView value
-    QString title;        // sheet name and the title over row 1
-    QString select;       // fixed select fragment; the view's filter follows it
-    QString tail;         // fixed text after the filter
+    int view;       // the reportView value
+    QString title;  // sheet name and the title over row 1
+    QString select; // fixed select fragment; the view's filter follows it
+    QString tail;   // fixed text after the filter
     QStringList headers;
 };
 

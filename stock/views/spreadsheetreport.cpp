@@ -103,7 +103,8 @@ QString printReport(QWidget* parent, StockDatabase& database)
         showDatabaseError(parent, error);
         return {};
     } catch (const ReportWriteError& error) {
-        platform::showMessage(parent, QStringLiteral("报表没有保存：%1").arg(error.reason()), QStringLiteral("错误提示"));
+        platform::showMessage(parent, QStringLiteral("报表没有保存：%1").arg(error.reason()),
+                              QStringLiteral("错误提示"));
         return {};
     }
     if (!opened)

@@ -32,8 +32,8 @@ std::optional<SummedRow> readStockRow(const Cursor& cursor)
     if (quantity <= 0)
         return std::nullopt;
     SummedRow row;
-    row.cells = {shownText(cursor, names::kStockTable, names::kName), shownText(cursor, names::kStockTable, names::kUnit),
-                 stockQuantity(quantity)};
+    row.cells = {shownText(cursor, names::kStockTable, names::kName),
+                 shownText(cursor, names::kStockTable, names::kUnit), stockQuantity(quantity)};
     appendAmounts(cursor, names::kStockTable, row);
     return row;
 }
@@ -41,6 +41,7 @@ std::optional<SummedRow> readStockRow(const Cursor& cursor)
 const SummedView& stockView()
 {
     static const SummedView view = [] {
+        // clang-format off
         return SummedView{
             kStockView,
             names::kStockTable,
@@ -54,6 +55,7 @@ const SummedView& stockView()
             }),
             readStockRow,
         };
+        // clang-format on
     }();
     return view;
 }

@@ -13,8 +13,7 @@ namespace {
 
 const std::vector<QString>& amountColumns()
 {
-    static const std::vector<QString> columns{names::kAmountIn, names::kAmountOut,
-                                              names::kAmount};
+    static const std::vector<QString> columns{names::kAmountIn, names::kAmountOut, names::kAmount};
     return columns;
 }
 
@@ -48,8 +47,8 @@ ViewOutcome showSummedView(QWidget* parent, GridInterface& grid, const SummedVie
         progress.countingStage(view.readingLabel);
         std::vector<SummedRow> rows;
         std::vector<std::int64_t> totals(amountColumns().size(), 0);
-        Cursor cursor =
-            warehouse().queryFiltered(QStringLiteral("select * from %1 ").arg(view.table), viewState().filterClause[view.view]);
+        Cursor cursor = warehouse().queryFiltered(QStringLiteral("select * from %1 ").arg(view.table),
+                                                  viewState().filterClause[view.view]);
         for (qsizetype read = 1; !cursor.eof(); ++read) {
             if (std::optional<SummedRow> row = view.readRow(cursor)) {
                 for (std::size_t i = 0; i < totals.size(); ++i)

@@ -25,10 +25,10 @@ struct SummedRow {
 // A view over one derived table whose last three columns are the amounts 入库金额, 出库金额
 // and 金额 (see withAmountColumns), closed by a 总计 row with their totals.
 struct SummedView {
-    std::int16_t view;           // the view number whose filter selects the rows
-    QString table;               // the table read, also named in fault messages
-    QString readingLabel;        // progress while reading; %1 is the count of rows read
-    QString showingLabel;        // progress while filling the grid
+    std::int16_t view;    // the view number whose filter selects the rows
+    QString table;        // the table read, also named in fault messages
+    QString readingLabel; // progress while reading; %1 is the count of rows read
+    QString showingLabel; // progress while filling the grid
     std::vector<ViewColumn> columns;
     // The current row as shown, or nothing when the view leaves it out (and out of the totals).
     std::function<std::optional<SummedRow>(const Cursor&)> readRow;

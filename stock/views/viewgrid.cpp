@@ -45,9 +45,9 @@ QString shownText(const Cursor& cursor, const QString& table, const QString& col
 void throwUnconvertible(const Cursor& cursor, const QString& table, const QString& column,
                         const platform::AutomationError& error)
 {
-    throw DatabaseError(QStringLiteral("%1中 ID 为 %2 的行的“%3”无法转换：%4")
-                            .arg(table, cursor.field(names::kId).toText(), column,
-                                 platform::AutomationError::describe(error.kind())));
+    throw DatabaseError(
+        QStringLiteral("%1中 ID 为 %2 的行的“%3”无法转换：%4")
+            .arg(table, cursor.field(names::kId).toText(), column, platform::AutomationError::describe(error.kind())));
 }
 
 ViewOutcome buildReportingFaults(QWidget* parent, const std::function<ViewOutcome()>& build)
@@ -57,7 +57,8 @@ ViewOutcome buildReportingFaults(QWidget* parent, const std::function<ViewOutcom
     } catch (const DatabaseError& e) {
         showDatabaseError(parent, e);
     } catch (const platform::AutomationError& e) {
-        platform::showMessage(parent, QStringLiteral("表格控件出错：%1").arg(platform::AutomationError::describe(e.kind())),
+        platform::showMessage(parent,
+                              QStringLiteral("表格控件出错：%1").arg(platform::AutomationError::describe(e.kind())),
                               QStringLiteral("错误提示"));
     }
     return ViewOutcome::Unchanged;

@@ -26,9 +26,9 @@ struct CatalogueState {
 CatalogueState& catalogueState();
 
 enum class CatalogueAddition {
-    Added,            // a row was added
+    Added,             // a row was added
     AlreadyCatalogued, // the pair of code and name is there already
-    NumbersExhausted, // a new name would need a number beyond 32767
+    NumbersExhausted,  // a new name would need a number beyond 32767
 };
 
 // Catalogues the pair (`code`, `name`), both trimmed, `name` not empty. A new name takes the

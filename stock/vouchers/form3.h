@@ -19,7 +19,7 @@ public:
     QLabel* Label1;
     QLineEdit* Text2; // 编码
     QLabel* Label2;
-    QLineEdit* Text3; // 名称
+    QLineEdit* Text3;      // 名称
     QPushButton* Command1; // 取消
     QPushButton* Command2; // 保存
 

@@ -44,6 +44,7 @@ Form4::Form4(QWidget* parent) : VoucherForm(parent, VoucherKind::Outbound, 1560,
     setTabOrder(Command2, Text8);
     Text1->setFocus();
 
+    // clang-format off
     setKeys(Text1, [this] { lookUpNumber(); Text2->setFocus(); }, focusTo(Text2), {});
     setKeys(Text2, [this] { List1->hide(); Text3->setFocus(); }, [this] { openList(List1, NameListAutoHide); },
             focusTo(Text1));
@@ -53,6 +54,7 @@ Form4::Form4(QWidget* parent) : VoucherForm(parent, VoucherKind::Outbound, 1560,
     setKeys(Text6, focusTo(Text7), focusTo(Text7), focusTo(Text5));
     setKeys(Text7, focusTo(Text8), focusTo(Text8), focusTo(Text6));
     setKeys(Text8, focusTo(Command2), {}, focusTo(Text7));
+    // clang-format on
 
     connect(Text2, &QLineEdit::textChanged, this, &Form4::searchNames);
     connect(Command1, &QPushButton::clicked, this, &Form4::reject);
@@ -132,7 +134,8 @@ void Form4::checkstock()
         return;
     StockCheck check;
     try {
-        check = checkStock(warehouse(), trimBlanks(Text2->text()), trimBlanks(Text3->text()), static_cast<float>(quantity));
+        check =
+            checkStock(warehouse(), trimBlanks(Text2->text()), trimBlanks(Text3->text()), static_cast<float>(quantity));
     } catch (const DatabaseError& e) {
         reportDatabaseError(e);
         return;

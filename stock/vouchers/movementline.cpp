@@ -22,9 +22,9 @@ Variant singleOf(float value)
 
 } // namespace
 
-const QString kInsertMovementLine = QStringLiteral(
-    "insert into 入出库表(编号,名称,单位,单价,入库数量,出库数量,入库金额,出库金额,金额,日期,备注,货商) "
-    "values(?,?,?,?,?,?,?,?,?,?,?,?)");
+const QString kInsertMovementLine =
+    QStringLiteral("insert into 入出库表(编号,名称,单位,单价,入库数量,出库数量,入库金额,出库金额,金额,日期,备注,货商) "
+                   "values(?,?,?,?,?,?,?,?,?,?,?,?)");
 
 QList<Variant> movementLineValues(const Voucher& voucher, VoucherKind kind)
 {
@@ -37,8 +37,8 @@ QList<Variant> movementLineValues(const Voucher& voucher, VoucherKind kind)
         currencyOf(voucher.unitPrice),
         singleOf(voucher.quantityIn),
         singleOf(voucher.quantityOut),
-        inbound ? currencyOf(voucher.amount) : zero,  // 入库金额
-        inbound ? zero : currencyOf(voucher.amount),  // 出库金额
+        inbound ? currencyOf(voucher.amount) : zero,            // 入库金额
+        inbound ? zero : currencyOf(voucher.amount),            // 出库金额
         currencyOf(inbound ? voucher.amount : -voucher.amount), // 金额: signed
         Variant::fromDateTime(voucher.date),
         Variant(fixedWidth(voucher.remark, Voucher::RemarkWidth)),

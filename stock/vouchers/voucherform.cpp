@@ -31,7 +31,9 @@ QString textOf(const platform::Variant& value)
 QString containsPattern(const QString& text)
 {
     QString escaped = text;
-    escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
+    escaped.replace(u'\\', QStringLiteral("\\\\"))
+        .replace(u'%', QStringLiteral("\\%"))
+        .replace(u'_', QStringLiteral("\\_"));
     return u'%' + escaped + u'%';
 }
 
@@ -214,7 +216,8 @@ void VoucherForm::trimInPlace(QLineEdit* field)
 void VoucherForm::lookUpNumber()
 {
     try {
-        Cursor rows = warehouse().query(QStringLiteral("select * from 名称表 where 编号=?"), {trimBlanks(Text1->text())});
+        Cursor rows =
+            warehouse().query(QStringLiteral("select * from 名称表 where 编号=?"), {trimBlanks(Text1->text())});
         if (!rows.eof()) {
             const QString name = textOf(rows.field(QStringLiteral("名称")));
             rows.close();

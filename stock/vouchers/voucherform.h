@@ -33,16 +33,16 @@ struct NameRow {
 class VoucherForm : public QDialog {
     Q_OBJECT
 public:
-    QLineEdit* Text1; // 编号
-    QLineEdit* Text2; // 名称
-    QLineEdit* Text3; // 单位
-    QLineEdit* Text4; // 单价
-    QLineEdit* Text5; // 入库数量 / 出库数量
-    QLineEdit* Text6; // 金额
-    QLineEdit* Text7; // 日期
-    QLineEdit* Text8; // 备注
-    PickList* List1;  // names
-    PickList* List2;  // units
+    QLineEdit* Text1;      // 编号
+    QLineEdit* Text2;      // 名称
+    QLineEdit* Text3;      // 单位
+    QLineEdit* Text4;      // 单价
+    QLineEdit* Text5;      // 入库数量 / 出库数量
+    QLineEdit* Text6;      // 金额
+    QLineEdit* Text7;      // 日期
+    QLineEdit* Text8;      // 备注
+    PickList* List1;       // names
+    PickList* List2;       // units
     QPushButton* Command1; // 取消
     QPushButton* Command2; // 保存
 

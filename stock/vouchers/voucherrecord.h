@@ -15,16 +15,16 @@ struct Voucher {
     static constexpr int MerchantWidth = 40;
     static constexpr int RemarkWidth = 20;
 
-    QString number;          // 编号
-    QString name;            // 名称
-    QString unit;            // 单位
-    float unitPrice = 0;     // 单价
-    float quantityIn = 0;    // 入库数量
-    float quantityOut = 0;   // 出库数量
-    float amount = 0;        // 金额
-    QDateTime date;          // 日期
-    QString merchant;        // 货商 (the inbound voucher only)
-    QString remark;          // 备注
+    QString number;        // 编号
+    QString name;          // 名称
+    QString unit;          // 单位
+    float unitPrice = 0;   // 单价
+    float quantityIn = 0;  // 入库数量
+    float quantityOut = 0; // 出库数量
+    float amount = 0;      // 金额
+    QDateTime date;        // 日期
+    QString merchant;      // 货商 (the inbound voucher only)
+    QString remark;        // 备注
 };
 
 // The module-level values the voucher forms hand to the main window: the last saved or

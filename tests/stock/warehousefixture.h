@@ -22,7 +22,7 @@ public:
     QString path(const QString& fileName) const;
     QStringList files() const; // the folder's file names, sorted
 
-    static QString defaultPassword(); // the build's default password
+    static QString defaultPassword();  // the build's default password
     static QByteArray templateBytes(); // the template the build made
     // Clears the module-level values of every module, as at the program's start.
     static void resetModuleValues();

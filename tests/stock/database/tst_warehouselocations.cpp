@@ -23,7 +23,8 @@ namespace {
 class PrivateHome {
 public:
     explicit PrivateHome(const QByteArray& xdgDataHome = {})
-        : oldHome_(qgetenv("HOME")), oldXdg_(qgetenv("XDG_DATA_HOME")), hadXdg_(qEnvironmentVariableIsSet("XDG_DATA_HOME"))
+        : oldHome_(qgetenv("HOME")), oldXdg_(qgetenv("XDG_DATA_HOME")),
+          hadXdg_(qEnvironmentVariableIsSet("XDG_DATA_HOME"))
     {
         qputenv("HOME", dir_.path().toUtf8());
         if (xdgDataHome.isNull())
@@ -108,6 +109,7 @@ private slots:
     void partFileIsRemovedUnlessRenamedAndReplacesNothing();
 };
 
+// clang-format off
 void TestWarehouseLocations::locations_data()
 {
     QTest::addColumn<bool>("templateBeside");
@@ -130,6 +132,7 @@ void TestWarehouseLocations::locations_data()
     QTest::newRow("installed, its template missing") << false << true << false << false
                                                      << "{prefix}/share/stockry/ck.mdb" << "{home}/.local/share/Stockry";
 }
+// clang-format on
 
 void TestWarehouseLocations::locations()
 {
@@ -181,6 +184,7 @@ void TestWarehouseLocations::installedWarehousesGoToTheUsersDataFolder()
     QCOMPARE(readFile(stock::warehousePath(3)), QByteArray("the user's warehouse"));
 }
 
+// clang-format off
 void TestWarehouseLocations::newFilesFollowTheUmask_data()
 {
     QTest::addColumn<int>("mask");
@@ -190,6 +194,7 @@ void TestWarehouseLocations::newFilesFollowTheUmask_data()
     QTest::newRow("077") << 0077 << "600" << "700";
     QTest::newRow("002") << 0002 << "664" << "775";
 }
+// clang-format on
 
 void TestWarehouseLocations::newFilesFollowTheUmask()
 {

@@ -95,16 +95,16 @@ void TestForm1::tabOrderAndFocus()
     // window the control placed in its area.
     QWidget* grid = form.gridArea->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     QVERIFY(grid);
-    const QList<QWidget*> chain = {form.Command1, form.gridArea, grid, form.Command2, form.Command3, form.Command4,
-                                   form.Command5, form.Command7, form.Command8, form.Command6, form.Command9,
-                                   form.Command11};
+    const QList<QWidget*> chain = {form.Command1, form.gridArea, grid,          form.Command2,
+                                   form.Command3, form.Command4, form.Command5, form.Command7,
+                                   form.Command8, form.Command6, form.Command9, form.Command11};
     QList<QWidget*> walked;
     for (QWidget* w = form.Command1->nextInFocusChain(); w != form.Command1; w = w->nextInFocusChain())
         if (chain.contains(w))
             walked.append(w);
     QCOMPARE(walked, chain.mid(1));
-    const QList<QWidget*> tabbed = {grid, form.Command2, form.Command3, form.Command7, form.Command8,
-                                    form.Command9, form.Command11, form.Command1};
+    const QList<QWidget*> tabbed = {grid,          form.Command2, form.Command3,  form.Command7,
+                                    form.Command8, form.Command9, form.Command11, form.Command1};
     for (QWidget* expected : tabbed) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), expected);
@@ -122,8 +122,8 @@ void TestForm1::loadState()
     QVERIFY(!form.Command4->isEnabled());
     QVERIFY(!form.Command5->isEnabled());
     QVERIFY(!form.Command6->isEnabled());
-    for (QPushButton* b : {form.Command1, form.Command2, form.Command3, form.Command7, form.Command8, form.Command9,
-                           form.Command11})
+    for (QPushButton* b :
+         {form.Command1, form.Command2, form.Command3, form.Command7, form.Command8, form.Command9, form.Command11})
         QVERIFY(b->isEnabled());
     QVERIFY(!stock::hasWarehouse());
 }
@@ -182,7 +182,7 @@ void TestForm1::switchingWarehouse()
 void TestForm1::resizeRules_data()
 {
     QTest::addColumn<QSize>("outer"); // frame included
-    QTest::addColumn<QSize>("grid"); // -1: as it was before
+    QTest::addColumn<QSize>("grid");  // -1: as it was before
     // Width: outer width - 1560 - 500 twips; height: outer height - 500 twips.
     QTest::newRow("designed") << QSize(739, 522) << QSize(602, 489);
     QTest::newRow("larger") << QSize(1200, 800) << QSize(1063, 767);

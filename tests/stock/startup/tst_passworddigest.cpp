@@ -172,9 +172,7 @@ void TestPasswordDigest::preparedDifferently_data()
 {
     QTest::addColumn<int>("length");
     QTest::addColumn<QByteArray>("prepared"); // the blocks that get compressed
-    auto add = [](const char* name, int n, const QByteArray& prepared) {
-        QTest::newRow(name) << n << prepared;
-    };
+    auto add = [](const char* name, int n, const QByteArray& prepared) { QTest::newRow(name) << n << prepared; };
     // Remainder 56: no marker byte; the last block is the 56 final bytes and the bit count.
     add("56", 56, sample(56) + littleEndian64(56 * 8));
     add("120", 120, sample(120) + littleEndian64(120 * 8));
@@ -207,7 +205,9 @@ void TestPasswordDigest::codePageBytes_data()
     QTest::addColumn<QString>("digest");
     // 中文 is D6 D0 CE C4 in the code page.
     QTest::newRow("chinese") << QStringLiteral("中文") << plainMd5(QByteArray("\xD6\xD0\xCE\xC4"));
-    QTest::newRow("mixed") << QStringLiteral("密码abc") << plainMd5(QByteArray("\xC3\xDC\xC2\xEB" "abc"));
+    QTest::newRow("mixed") << QStringLiteral("密码abc")
+                           << plainMd5(QByteArray("\xC3\xDC\xC2\xEB"
+                                                  "abc"));
     // A character the code page lacks becomes '?'.
     QTest::newRow("unrepresentable") << QStringLiteral("a😀") << plainMd5(QByteArray("a?"));
     // U+FEFF at the start is such a character too, not a byte-order mark to drop: the password

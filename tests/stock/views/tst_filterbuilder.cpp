@@ -167,6 +167,7 @@ void TestFilterBuilder::init()
     viewState() = {};
 }
 
+// clang-format off
 void TestFilterBuilder::isAllDigits_data()
 {
     QTest::addColumn<QString>("text");
@@ -180,6 +181,7 @@ void TestFilterBuilder::isAllDigits_data()
     QTest::newRow("trailing blank") << "12 " << false;
     QTest::newRow("full-width digits") << "１２" << false;
 }
+// clang-format on
 
 void TestFilterBuilder::isAllDigits()
 {
@@ -188,6 +190,7 @@ void TestFilterBuilder::isAllDigits()
     QCOMPARE(IsAllDigits(text), digits);
 }
 
+// clang-format off
 void TestFilterBuilder::isSlashDate_data()
 {
     QTest::addColumn<QString>("text");
@@ -223,6 +226,7 @@ void TestFilterBuilder::isSlashDate_data()
     QTest::newRow("2007/1/1 time") << "2007/1/1 0:00" << false;
     QTest::newRow("empty") << "" << false;
 }
+// clang-format on
 
 void TestFilterBuilder::isSlashDate()
 {
@@ -270,8 +274,8 @@ void TestFilterBuilder::freshBuilderPerView_data()
 {
     QTest::addColumn<int>("view");
     QTest::addColumn<QStringList>("fields");
-    QTest::newRow("movements") << int(kMovementsView)
-                               << QStringList{" ", "名称", "单位", "单价", "入库数量", "出库数量", "金额", "日期", "货商", "备注"};
+    QTest::newRow("movements") << int(kMovementsView) << QStringList{" ",        "名称", "单位", "单价", "入库数量",
+                                                                     "出库数量", "金额", "日期", "货商", "备注"};
     QTest::newRow("stock") << int(kStockView)
                            << QStringList{" ", "名称", "单位", "库存数量", "入库金额", "出库金额", "金额"};
     QTest::newRow("monthly") << int(kMonthlyView) << QStringList{" ", "年", "月", "入库金额", "出库金额", "金额"};
@@ -299,8 +303,8 @@ void TestFilterBuilder::freshBuilderPerView()
         connectorEntries = entries(form->Combo5(0));
         connectorText = form->Combo5(0)->currentText();
         connectorVisible = form->Combo5(0)->isVisible();
-        editable = form->Combo5(0)->isEditable() || form->Combo1(0)->isEditable() || form->Combo2(0)->isEditable()
-                   || form->Combo3(0)->isEditable();
+        editable = form->Combo5(0)->isEditable() || form->Combo1(0)->isEditable() || form->Combo2(0)->isEditable() ||
+                   form->Combo3(0)->isEditable();
         valueBox = form->Text1(0)->geometry();
         fieldBox = form->Combo2(0)->geometry();
     });
@@ -320,6 +324,7 @@ void TestFilterBuilder::freshBuilderPerView()
     QCOMPARE(fieldBox.topLeft(), QPoint(136, 88));
 }
 
+// clang-format off
 void TestFilterBuilder::fieldChoiceFillsMatchAndOperator_data()
 {
     QTest::addColumn<int>("view");
@@ -333,6 +338,7 @@ void TestFilterBuilder::fieldChoiceFillsMatchAndOperator_data()
     QTest::newRow("stock quantity") << int(kStockView) << "库存数量" << QStringList{"精确"} << all;
     QTest::newRow("month") << int(kMonthlyView) << "月" << QStringList{"精确"} << all;
 }
+// clang-format on
 
 void TestFilterBuilder::fieldChoiceFillsMatchAndOperator()
 {
@@ -362,6 +368,7 @@ void TestFilterBuilder::fieldChoiceFillsMatchAndOperator()
     QCOMPARE(value, QStringLiteral("42")); // choosing a field keeps the value
 }
 
+// clang-format off
 void TestFilterBuilder::clauseExamples_data()
 {
     QTest::addColumn<int>("view");
@@ -407,6 +414,7 @@ void TestFilterBuilder::clauseExamples_data()
     QTest::newRow("fuzzy text quotes doubled") << int(kMovementsView) << Rows{{"备注", "模糊", "", "it's", ""}}
                                                << "WHERE 备注 like '%it''s%'";
 }
+// clang-format on
 
 void TestFilterBuilder::clauseExamples()
 {
@@ -515,10 +523,11 @@ void TestFilterBuilder::badValueIsReportedAndChangesNothing_data()
     QTest::newRow("2007/2/29") << Rows{{"日期", "", ">=", "2007/2/29", ""}} << 0 << date;
     QTest::newRow("026/1/1") << Rows{{"日期", "", ">=", "026/1/1", ""}} << 0 << date;
     QTest::newRow("0000/1/1") << Rows{{"日期", "", "<", "0000/1/1", ""}} << 0 << date;
-    QTest::newRow("first failing row reported")
-        << Rows{{"名称", "精确", "=", "a", ""}, {"", "", "", "skipped", ""}, {"日期", "", "<", "2007/13/1", ""},
-                {"单价", "", "=", "x", ""}}
-        << 2 << date;
+    QTest::newRow("first failing row reported") << Rows{{"名称", "精确", "=", "a", ""},
+                                                        {"", "", "", "skipped", ""},
+                                                        {"日期", "", "<", "2007/13/1", ""},
+                                                        {"单价", "", "=", "x", ""}}
+                                                << 2 << date;
 }
 
 void TestFilterBuilder::badValueIsReportedAndChangesNothing()
@@ -643,8 +652,8 @@ void TestFilterBuilder::otherViewsFiltersUntouched()
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QCOMPARE(viewState().filterClause[kStockView], QStringLiteral("WHERE 出库金额>100"));
     QCOMPARE(viewState().reportView, kStockView);
-    QVERIFY(showBuilder(&owner, kMonthlyView,
-                        [](Form5* form) { QTest::mouseClick(form->Command3(), Qt::LeftButton); }));
+    QVERIFY(
+        showBuilder(&owner, kMonthlyView, [](Form5* form) { QTest::mouseClick(form->Command3(), Qt::LeftButton); }));
     QCOMPARE(viewState().filterClause[kMonthlyView], QString());
     QCOMPARE(viewState().reportView, kMonthlyView);
     QCOMPARE(viewState().filterClause[kMovementsView], QStringLiteral("WHERE 名称='螺丝'"));
@@ -680,6 +689,7 @@ void TestFilterBuilder::cancelThenOtherViewRebuildsRows()
     QCOMPARE(viewState().filterClause[kMovementsView], QStringLiteral("WHERE 单价>1"));
 }
 
+// clang-format off
 void TestFilterBuilder::entriesShownWhole_data()
 {
     QTest::addColumn<int>("view");
@@ -693,6 +703,7 @@ void TestFilterBuilder::entriesShownWhole_data()
     QTest::newRow("field 出库金额") << int(kMonthlyView) << "Combo2" << "出库金额";
     QTest::newRow("operator >=") << int(kMovementsView) << "Combo3" << ">=";
 }
+// clang-format on
 
 // On a picture of the builder, a closed box shows its entry whole: the strokes inside the box
 // cover as much as the entry drawn on its own in the box's font.
@@ -716,7 +727,8 @@ void TestFilterBuilder::entriesShownWhole()
             problem = QStringLiteral("no entry ") + entry;
         QStyleOptionComboBox option;
         option.initFrom(combo);
-        const QRect room = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        const QRect room =
+            combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
         shown = inkIn(form->grab().toImage(), room.translated(combo->pos()));
         QImage alone(200, 80, QImage::Format_RGB32);
         alone.fill(Qt::white);

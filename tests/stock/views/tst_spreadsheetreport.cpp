@@ -50,16 +50,18 @@ Variant at(int y, int mo, int d, int h = 0, int mi = 0)
 // One movement line as the voucher forms write it, every value bound.
 void addMovement(StockDatabase& db, const QList<Variant>& values)
 {
-    db.execute(QStringLiteral("insert into 入出库表(编号,名称,单位,单价,入库数量,出库数量,入库金额,出库金额,金额,日期,备注,货商) "
-                              "values(?,?,?,?,?,?,?,?,?,?,?,?)"),
+    db.execute(QStringLiteral(
+                   "insert into 入出库表(编号,名称,单位,单价,入库数量,出库数量,入库金额,出库金额,金额,日期,备注,货商) "
+                   "values(?,?,?,?,?,?,?,?,?,?,?,?)"),
                values);
 }
 
-void addStock(StockDatabase& db, const QString& name, const QString& unit, int in, int out, int amountIn,
-              int amountOut, int net)
+void addStock(StockDatabase& db, const QString& name, const QString& unit, int in, int out, int amountIn, int amountOut,
+              int net)
 {
-    db.execute(QStringLiteral("insert into 库存表(名称,单位,入库数量,出库数量,入库金额,出库金额,金额) values(?,?,?,?,?,?,?)"),
-               {name, unit, Variant(in), Variant(out), Variant(amountIn), Variant(amountOut), Variant(net)});
+    db.execute(
+        QStringLiteral("insert into 库存表(名称,单位,入库数量,出库数量,入库金额,出库金额,金额) values(?,?,?,?,?,?,?)"),
+        {name, unit, Variant(in), Variant(out), Variant(amountIn), Variant(amountOut), Variant(net)});
 }
 
 void addMonth(StockDatabase& db, int year, int month, int amountIn, int amountOut, int net)
@@ -72,19 +74,20 @@ void fillMovements(StockDatabase& db)
 {
     // Inbound; the item number keeps its leading zeros, 备注 and 货商 padded as the vouchers store them.
     addMovement(db, {QStringLiteral("00012"), QStringLiteral("螺丝"), QStringLiteral("个"), money(1.5), Variant(100.0f),
-                     Variant(0.0f), money(150), money(0), money(150), at(2007, 12, 1), padded(QStringLiteral("好货"), 20),
-                     padded(QStringLiteral("五金店"), 40)});
+                     Variant(0.0f), money(150), money(0), money(150), at(2007, 12, 1),
+                     padded(QStringLiteral("好货"), 20), padded(QStringLiteral("五金店"), 40)});
     // Before the filter's date: not reported.
     addMovement(db, {QStringLiteral("00014"), QStringLiteral("钉子"), QStringLiteral("盒"), money(2), Variant(5.0f),
                      Variant(0.0f), money(10), money(0), money(10), at(2007, 11, 1), padded({}, 20),
                      padded(QStringLiteral("五金店"), 40)});
     // Outbound, blanks around number and name, a time of day.
-    addMovement(db, {QStringLiteral(" 00012 "), QStringLiteral("螺丝 "), QStringLiteral("个"), money(1.5), Variant(0.0f),
-                     Variant(30.0f), money(0), money(45), money(-45), at(2007, 12, 5, 14, 30),
+    addMovement(db, {QStringLiteral(" 00012 "), QStringLiteral("螺丝 "), QStringLiteral("个"), money(1.5),
+                     Variant(0.0f), Variant(30.0f), money(0), money(45), money(-45), at(2007, 12, 5, 14, 30),
                      padded(QStringLiteral("退货"), 20), QStringLiteral("    ")});
     // Empty 单价 and 备注, a fractional quantity.
-    addMovement(db, {QStringLiteral("00013"), QStringLiteral("垫片"), QStringLiteral("盒"), Variant::null(), Variant(0.3f),
-                     Variant(0.0f), money(0), money(0), money(0), at(2008, 1, 2), Variant::null(), QStringLiteral("x")});
+    addMovement(db,
+                {QStringLiteral("00013"), QStringLiteral("垫片"), QStringLiteral("盒"), Variant::null(), Variant(0.3f),
+                 Variant(0.0f), money(0), money(0), money(0), at(2008, 1, 2), Variant::null(), QStringLiteral("x")});
 }
 
 // 入出库表 as another program keeps it, 日期 declared without a type: dates that are no dates.
@@ -92,20 +95,22 @@ void fillForeignDates(StockDatabase& db)
 {
     db.execute(QStringLiteral("drop view 总库存表"));
     db.execute(QStringLiteral("drop table 入出库表"));
-    db.execute(QStringLiteral("create table 入出库表 (ID integer primary key, 编号 TEXT, 名称 TEXT, 单位 TEXT, 单价 CURRENCY REAL, "
-                              "入库数量 SINGLE REAL, 出库数量 SINGLE REAL, 入库金额 CURRENCY REAL, 出库金额 CURRENCY REAL, "
-                              "金额 CURRENCY REAL, 日期, 备注 TEXT, 货商 TEXT)"));
-    db.execute(QStringLiteral("insert into 入出库表 values (1,'1','螺丝','个',1,1,0,1,0,1,1e300,'',''), "
-                              "(2,'2','螺丝','个',1,1,0,1,0,1,'明天','',''), (3,'3','螺丝','个',1,1,0,1,0,1,'2007-12-1','','')"));
+    db.execute(QStringLiteral(
+        "create table 入出库表 (ID integer primary key, 编号 TEXT, 名称 TEXT, 单位 TEXT, 单价 CURRENCY REAL, "
+        "入库数量 SINGLE REAL, 出库数量 SINGLE REAL, 入库金额 CURRENCY REAL, 出库金额 CURRENCY REAL, "
+        "金额 CURRENCY REAL, 日期, 备注 TEXT, 货商 TEXT)"));
+    db.execute(QStringLiteral(
+        "insert into 入出库表 values (1,'1','螺丝','个',1,1,0,1,0,1,1e300,'',''), "
+        "(2,'2','螺丝','个',1,1,0,1,0,1,'明天','',''), (3,'3','螺丝','个',1,1,0,1,0,1,'2007-12-1','','')"));
 }
 
 void fillStock(StockDatabase& db)
 {
     addStock(db, QStringLiteral("螺丝"), QStringLiteral("个"), 100, 30, 150, 30, 120);
-    addStock(db, QStringLiteral("钉子"), QStringLiteral("盒"), 5, 5, 10, 10, 0);    // stock 0: skipped
-    addStock(db, QStringLiteral("垫片"), QStringLiteral("个"), 2, 7, 4, 14, -10);   // stock below 0: skipped
+    addStock(db, QStringLiteral("钉子"), QStringLiteral("盒"), 5, 5, 10, 10, 0);  // stock 0: skipped
+    addStock(db, QStringLiteral("垫片"), QStringLiteral("个"), 2, 7, 4, 14, -10); // stock below 0: skipped
     addStock(db, QStringLiteral(" 螺母 "), QStringLiteral("个"), 40, 0, 40, 0, 40);
-    addStock(db, QStringLiteral("0012"), QStringLiteral("个"), 1, 0, 1, 0, 1);     // a name of digits stays text
+    addStock(db, QStringLiteral("0012"), QStringLiteral("个"), 1, 0, 1, 0, 1); // a name of digits stays text
 }
 
 void fillMonths(StockDatabase& db)
@@ -168,8 +173,10 @@ QString compareCell(const XlsxContent& book, const QString& reference, const QSt
         return style.numberFormat == u"General" ? QString() : fail(QStringLiteral("a number format"));
     }
     const bool withTime = kind == u"t";
-    const QDateTime date = QDateTime::fromString(value, withTime ? QStringLiteral("yyyy-MM-dd HH:mm") : QStringLiteral("yyyy-MM-dd"));
-    *shownWidth = static_cast<int>(date.toString(withTime ? QStringLiteral("yyyy/M/d H:mm:ss") : QStringLiteral("yyyy/M/d")).size());
+    const QDateTime date =
+        QDateTime::fromString(value, withTime ? QStringLiteral("yyyy-MM-dd HH:mm") : QStringLiteral("yyyy-MM-dd"));
+    *shownWidth = static_cast<int>(
+        date.toString(withTime ? QStringLiteral("yyyy/M/d H:mm:ss") : QStringLiteral("yyyy/M/d")).size());
     if (cell.type != u"n" || qAbs(cell.number - serialOf(date)) > 1e-9)
         return fail(QStringLiteral("another date"));
     const QString format = style.numberFormat;
@@ -282,7 +289,8 @@ void TestSpreadsheetReport::writesTheView_data()
     // From row 2 on: the headers, then every row that must be bordered.
     QTest::addColumn<QList<QStringList>>("rows");
 
-    const QStringList movementHeaders{"s:编号", "s:名称", "s:单位", "s:单价", "s:入库数量", "s:出库数量", "s:金额", "s:日期", "s:货商", "s:备注"};
+    const QStringList movementHeaders{"s:编号",     "s:名称", "s:单位", "s:单价", "s:入库数量",
+                                      "s:出库数量", "s:金额", "s:日期", "s:货商", "s:备注"};
     QTest::newRow("movements: item number as text, dates, no totals")
         << Fill(fillMovements) << 1 << QStringLiteral("WHERE 日期>#2007/11/30#") << QStringLiteral("入出库单报表")
         << QList<QStringList>{
@@ -358,7 +366,9 @@ void TestSpreadsheetReport::writesTheView()
     const QString folder = QDir(fixture_->folder()).filePath(QStringLiteral("报表"));
     QCOMPARE(stock::reportsFolder(*db_), folder);
     QCOMPARE(QFileInfo(path).absolutePath(), folder);
-    QVERIFY2(QRegularExpression(QStringLiteral("^%1-\\d{8}-\\d{6}\\.xlsx$").arg(title)).match(QFileInfo(path).fileName()).hasMatch(),
+    QVERIFY2(QRegularExpression(QStringLiteral("^%1-\\d{8}-\\d{6}\\.xlsx$").arg(title))
+                 .match(QFileInfo(path).fileName())
+                 .hasMatch(),
              qPrintable(path));
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
     QCOMPARE(opened_, QStringList{path});
@@ -381,7 +391,8 @@ void TestSpreadsheetReport::writesTheView()
     for (int i = 0; i < rows.size(); ++i) {
         for (int c = 1; c <= columns; ++c) {
             int width = 0;
-            const QString difference = compareCell(book, XlsxContent::reference(i + 2, c), rows[i].value(c - 1), &width);
+            const QString difference =
+                compareCell(book, XlsxContent::reference(i + 2, c), rows[i].value(c - 1), &width);
             QVERIFY2(difference.isEmpty(), qPrintable(difference));
             needed[c] = qMax(needed[c], width);
         }

@@ -29,13 +29,14 @@ void setStockTable(const Rows& rows)
     stock::warehouse().execute(QStringLiteral("delete from 库存表"));
     for (const QStringList& r : rows)
         stock::warehouse().execute(
-            QStringLiteral("insert into 库存表(名称,单位,入库数量,出库数量,入库金额,出库金额,金额) values(?,?,?,?,?,?,?)"),
+            QStringLiteral(
+                "insert into 库存表(名称,单位,入库数量,出库数量,入库金额,出库金额,金额) values(?,?,?,?,?,?,?)"),
             {r[0], r[1], r[2].toInt(), r[3].toInt(), r[4].toInt(), r[5].toInt(), r[6].toInt()});
 }
 
 const Rows kStockRows{{"扳手 ", "把", "100", "40", "100", "40", "60"}, // shown, name trimmed
                       {"锤子", "把", "10", "10", "10", "10", "0"},     // stock 0: left out
-                      {"钳子", "把", "5", "8", "5", "8", "-3"},         // more out than in: left out
+                      {"钳子", "把", "5", "8", "5", "8", "-3"},        // more out than in: left out
                       {"钉子", "盒", "40000", "0", "400", "0", "400"}, // beyond 16 bits
                       {"螺母", "个", "3", "1", "40", "10", "30"}};
 
@@ -102,9 +103,11 @@ void TestStockAndMonthlyViews::stockViewFiltered()
     setStockTable(kStockRows);
     QVERIFY(v.clickConfirming(v.form.Command4, {{"库存数量", "<", "10"}}));
     QCOMPARE(stock::viewState().filterClause[stock::kStockView], QStringLiteral("WHERE 入库数量-出库数量<10"));
-    QCOMPARE(v.gridTexts(), (Rows{kStockHeader, {"螺母", "个", "2", "40", "10", "30"}, {"总计", "", "", "40", "10", "30"}}));
+    QCOMPARE(v.gridTexts(),
+             (Rows{kStockHeader, {"螺母", "个", "2", "40", "10", "30"}, {"总计", "", "", "40", "10", "30"}}));
 }
 
+// clang-format off
 void TestStockAndMonthlyViews::stockViewFaults_data()
 {
     QTest::addColumn<QString>("statement");
@@ -114,6 +117,7 @@ void TestStockAndMonthlyViews::stockViewFaults_data()
     QTest::newRow("null quantity") << "update 库存表 set 出库数量=NULL where 名称='锤子'" << "“出库数量”是空值";
     QTest::newRow("null name of a row left out") << "update 库存表 set 名称=NULL where 名称='锤子'" << QString();
 }
+// clang-format on
 
 void TestStockAndMonthlyViews::stockViewFaults()
 {

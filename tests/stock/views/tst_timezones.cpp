@@ -18,10 +18,10 @@ using Rows = QList<QStringList>;
 namespace {
 
 struct Results {
-    QStringList stored;          // 入出库表 as the engine keeps it
-    QStringList translated;      // each filter as the engine gets it
-    QList<Rows> listed;          // the grid after each filtered listing
-    Rows stock;                  // 库存表 and 月统计表 after the last one
+    QStringList stored;     // 入出库表 as the engine keeps it
+    QStringList translated; // each filter as the engine gets it
+    QList<Rows> listed;     // the grid after each filtered listing
+    Rows stock;             // 库存表 and 月统计表 after the last one
     Rows months;
     bool operator==(const Results&) const = default;
 };

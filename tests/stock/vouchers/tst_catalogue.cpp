@@ -107,6 +107,7 @@ void TestCatalogue::init()
     delete existingAddNameDialog();
 }
 
+// clang-format off
 void TestCatalogue::addNameDialogLayout_data()
 {
     QTest::addColumn<QString>("name");
@@ -118,6 +119,7 @@ void TestCatalogue::addNameDialogLayout_data()
     QTest::newRow("Command1") << "Command1" << QRect(600, 2040, 1335, 375);
     QTest::newRow("Command2") << "Command2" << QRect(2520, 2040, 1215, 375);
 }
+// clang-format on
 
 void TestCatalogue::addNameDialogLayout()
 {
@@ -306,6 +308,7 @@ void TestCatalogue::numbersRunOut()
     QCOMPARE(v.catalogue(), QStringList({"32767|甲|a", "32767|甲|c"}));
 }
 
+// clang-format off
 void TestCatalogue::catalogueFaults_data()
 {
     QTest::addColumn<QString>("setup");
@@ -318,6 +321,7 @@ void TestCatalogue::catalogueFaults_data()
     QTest::newRow("the new row refused")
         << "create trigger refuse before insert on 名称表 begin select raise(abort, 'refused'); end" << "乙";
 }
+// clang-format on
 
 void TestCatalogue::catalogueFaults()
 {
@@ -335,6 +339,7 @@ void TestCatalogue::catalogueFaults()
     QVERIFY(v.form.isVisible());
 }
 
+// clang-format off
 void TestCatalogue::unitsAndMerchants_data()
 {
     QTest::addColumn<QString>("field");
@@ -354,6 +359,7 @@ void TestCatalogue::unitsAndMerchants_data()
     QTest::newRow("merchant: already there") << "Text9" << QStringList() << "粮站" << QStringList({"粮站"}) << "x";
     QTest::newRow("merchant: new") << "Text9" << QStringList() << " Bob's " << QStringList({"粮站", "Bob's"}) << "Bob's";
 }
+// clang-format on
 
 void TestCatalogue::unitsAndMerchants()
 {

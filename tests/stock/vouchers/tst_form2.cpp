@@ -125,7 +125,8 @@ void TestForm2::opening()
     QCOMPARE(v.texts(), QStringList({"", "", "", "", "", "", platform::formatShortDate(QDate::currentDate()), "", ""}));
     QVERIFY(!v.form.List1->isVisible() && !v.form.List2->isVisible() && !v.form.List3->isVisible());
     QCOMPARE(focusName(), QStringLiteral("Text1"));
-    const QStringList captions = {"编号：", "名称：", "单位：", "单价：", "入库数量：", "金额：", "日期：", "货商：", "备注："};
+    const QStringList captions = {"编号：", "名称：", "单位：", "单价：", "入库数量：",
+                                  "金额：", "日期：", "货商：", "备注："};
     const QStringList fields = {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7", "Text9", "Text8"};
     for (int i = 0; i < fields.size(); ++i)
         QCOMPARE(v.form.findChild<QLabel*>(QStringLiteral("Label_") + fields[i])->text(), captions[i]);
@@ -207,6 +208,7 @@ void TestForm2::keyboardTable()
     QCOMPARE(v.fx.count(QStringLiteral("入出库表")), 0);
 }
 
+// clang-format off
 void TestForm2::nameSearch_data()
 {
     QTest::addColumn<QString>("typed");
@@ -219,6 +221,7 @@ void TestForm2::nameSearch_data()
     QTest::newRow("apostrophe") << "x'" << QStringList({"添加名称"});
     QTest::newRow("nothing found") << "zz" << QStringList({"添加名称"});
 }
+// clang-format on
 
 void TestForm2::nameSearch()
 {
@@ -297,8 +300,7 @@ void TestForm2::chooseByDoubleClick()
     QCOMPARE(focusName(), QStringLiteral("Text4"));
 
     v.form.Text9->setFocus();
-    QTest::mouseDClick(v.form.List3->viewport(), Qt::LeftButton, {},
-                       v.form.List3->entryRect(0).center());
+    QTest::mouseDClick(v.form.List3->viewport(), Qt::LeftButton, {}, v.form.List3->entryRect(0).center());
     QCOMPARE(v.form.Text9->text(), QStringLiteral("粮站"));
     QCOMPARE(focusName(), QStringLiteral("Text8"));
 }
@@ -328,6 +330,7 @@ void TestForm2::enterInNameKeepsTheTypedName()
     QCOMPARE(focusName(), QStringLiteral("Text3"));
 }
 
+// clang-format off
 void TestForm2::upFromFirstEntry_data()
 {
     QTest::addColumn<QString>("field");
@@ -336,6 +339,7 @@ void TestForm2::upFromFirstEntry_data()
     QTest::newRow("units") << "Text3" << "List2";
     QTest::newRow("merchants") << "Text9" << "List3";
 }
+// clang-format on
 
 void TestForm2::upFromFirstEntry()
 {
@@ -371,6 +375,7 @@ void TestForm2::aListOpenedByDownStaysUntilItLosesTheFocus()
     QVERIFY(!v.form.List1->isVisible()); // its flag was set again when it lost the focus
 }
 
+// clang-format off
 void TestForm2::numberLookup_data()
 {
     QTest::addColumn<QString>("number");
@@ -381,6 +386,7 @@ void TestForm2::numberLookup_data()
     QTest::newRow("unknown") << "99999" << "typed";
     QTest::newRow("apostrophe") << "0'1" << "typed";
 }
+// clang-format on
 
 void TestForm2::numberLookup()
 {
@@ -395,6 +401,7 @@ void TestForm2::numberLookup()
     QCOMPARE(v.fx.responder.messages.size(), 0);
 }
 
+// clang-format off
 void TestForm2::priceQuantityAmount_data()
 {
     QTest::addColumn<QString>("price");
@@ -410,6 +417,7 @@ void TestForm2::priceQuantityAmount_data()
     QTest::newRow("general text") << "0.1" << "3" << "0.3" << "1e20" << "3.33333333333333E+19";
     QTest::newRow("no number") << "abc" << "4" << "0" << "x" << "0";
 }
+// clang-format on
 
 void TestForm2::priceQuantityAmount()
 {
@@ -432,10 +440,11 @@ void TestForm2::priceQuantityAmount()
     // Leaving the price again overwrites the typed amount.
     v.form.Text4->setFocus();
     press(Qt::Key_Return);
-    QCOMPARE(v.form.Text6->text(), platform::generalText(platform::leadingNumber(newPrice) *
-                                                         platform::leadingNumber(quantity)));
+    QCOMPARE(v.form.Text6->text(),
+             platform::generalText(platform::leadingNumber(newPrice) * platform::leadingNumber(quantity)));
 }
 
+// clang-format off
 void TestForm2::savedWidths_data()
 {
     QTest::addColumn<QString>("number");
@@ -456,6 +465,7 @@ void TestForm2::savedWidths_data()
         << QStringList({"0'1", "O'Brien", "o'z", QStringLiteral("it's") + QString(16, u' '),
                         QStringLiteral("Bob's") + QString(35, u' ')});
 }
+// clang-format on
 
 void TestForm2::savedWidths()
 {
@@ -515,6 +525,7 @@ void TestForm2::savedNumbersAndEnterOnSave()
     QCOMPARE(stock::voucherState().voucherRecord.quantityOut, 0.0f);
 }
 
+// clang-format off
 void TestForm2::rejectedData_data()
 {
     QTest::addColumn<QString>("name");
@@ -543,6 +554,7 @@ void TestForm2::rejectedData_data()
     QTest::newRow("no such day") << "大米" << "袋" << "1" << "5" << "5" << "2023/2/29" << badDate << "Text7";
     QTest::newRow("bad date and bad data: the date first") << "" << "" << "1" << "" << "" << "2024/13/1" << badDate << "Text7";
 }
+// clang-format on
 
 void TestForm2::rejectedData()
 {
@@ -570,6 +582,7 @@ void TestForm2::rejectedData()
     QCOMPARE(v.fx.count(QStringLiteral("入出库表")), 0);
 }
 
+// clang-format off
 void TestForm2::datesWithShortYears_data()
 {
     QTest::addColumn<QString>("typed");
@@ -581,6 +594,7 @@ void TestForm2::datesWithShortYears_data()
     QTest::newRow("026/1/1") << "026/1/1" << "";
     QTest::newRow("0000/1/1") << "0000/1/1" << "";
 }
+// clang-format on
 
 // Years of one or two digits are read as the platform's date conversion reads them; a year of
 // three digits is no date.

@@ -264,7 +264,7 @@ void TestForm4::listsWithoutAddEntries()
     typeIn(v.form.Text2, QStringLiteral("zz"));
     QCOMPARE(v.form.List1->entries(), QStringList());
     QVERIFY(v.form.List1->isVisible()); // shown even when empty
-    press(Qt::Key_Down); // an empty list is not entered
+    press(Qt::Key_Down);                // an empty list is not entered
     QCOMPARE(focusName(), QStringLiteral("Text2"));
     press(Qt::Key_Return);
     QVERIFY(!v.form.List1->isVisible());
@@ -284,8 +284,7 @@ void TestForm4::choosingEntries()
     QCOMPARE(v.form.Text2->text(), QStringLiteral("面粉"));
     QVERIFY(!v.form.List1->isVisible());
     QCOMPARE(focusName(), QStringLiteral("Text3"));
-    QTest::mouseDClick(v.form.List2->viewport(), Qt::LeftButton, {},
-                       v.form.List2->entryRect(1).center());
+    QTest::mouseDClick(v.form.List2->viewport(), Qt::LeftButton, {}, v.form.List2->entryRect(1).center());
     QCOMPARE(v.form.Text3->text(), QStringLiteral("箱"));
     QVERIFY(!v.form.List2->isVisible());
     QCOMPARE(focusName(), QStringLiteral("Text4"));
@@ -311,6 +310,7 @@ void TestForm4::noArithmetic()
     QCOMPARE(v.texts().mid(3, 3), QStringList({"2.5", "4", "30"}));
 }
 
+// clang-format off
 void TestForm4::stockCheck_data()
 {
     QTest::addColumn<QString>("name");
@@ -333,6 +333,7 @@ void TestForm4::stockCheck_data()
     QTest::newRow("apostrophe in the name") << "O'Neil" << "袋" << "5" << "10" << "2." << "";
     QTest::newRow("quantity with a unit") << "大米" << "袋" << "6kg" << "18" << "3." << "";
 }
+// clang-format on
 
 void TestForm4::stockCheck()
 {
@@ -359,6 +360,7 @@ void TestForm4::stockCheck()
     QCOMPARE(v.newLines().size(), 0); // checking writes nothing
 }
 
+// clang-format off
 void TestForm4::fractionalValuationFollowsTheSteps_data()
 {
     QTest::addColumn<QList<Inbound>>("lines");
@@ -377,6 +379,7 @@ void TestForm4::fractionalValuationFollowsTheSteps_data()
     QTest::newRow("8.1 from the second line")
         << QList<Inbound>{{55.76, 2.8f}, {5.65, 13.8f}, {47.81, 9.9f}, {69.91, 17.7f}} << 2.5f << "8.1" << "60.798";
 }
+// clang-format on
 
 void TestForm4::fractionalValuationFollowsTheSteps()
 {
@@ -402,6 +405,7 @@ void TestForm4::fractionalValuationFollowsTheSteps()
     QCOMPARE(form.Text4->text(), expected.unitPrice);
 }
 
+// clang-format off
 void TestForm4::whenTheCheckRuns_data()
 {
     QTest::addColumn<QString>("leave");
@@ -420,6 +424,7 @@ void TestForm4::whenTheCheckRuns_data()
     QTest::newRow("no unit") << "Text5 Enter nounit" << false;
     QTest::newRow("a blank unit counts as filled in") << "Text5 Enter blankunit" << true;
 }
+// clang-format on
 
 void TestForm4::whenTheCheckRuns()
 {
@@ -455,6 +460,7 @@ void TestForm4::whenTheCheckRuns()
     QCOMPARE(v.fx.responder.messages.size(), 0);
 }
 
+// clang-format off
 void TestForm4::listShownAfterAStockMessage_data()
 {
     QTest::addColumn<QString>("from");
@@ -469,6 +475,7 @@ void TestForm4::listShownAfterAStockMessage_data()
     QTest::newRow("Enter in the name, no stock") << "Text2" << int(Qt::Key_Return) << "1" << "没有库存！" << "Text3" << "List2";
     QTest::newRow("Enter in the name, no message") << "Text2" << int(Qt::Key_Return) << "6" << "" << "Text3" << "List2";
 }
+// clang-format on
 
 // The message comes up as a real window on the way from one field to the next; the field that
 // has the focus afterwards still lists its entries.
@@ -550,6 +557,7 @@ void TestForm4::savingAfterTheWarning()
     QCOMPARE(l.amountOut.toDouble(), 0.0); // the typed "a" reads as 0
 }
 
+// clang-format off
 void TestForm4::rejectedData_data()
 {
     QTest::addColumn<QString>("name");
@@ -565,6 +573,7 @@ void TestForm4::rejectedData_data()
     QTest::newRow("quantity beyond a float") << "大米" << "袋" << "1e39" << "2024/1/2" << bad << "Text1";
     QTest::newRow("not a date") << "大米" << "袋" << "1" << "2024/1/32" << "日期格式不正确!" << "Text7";
 }
+// clang-format on
 
 void TestForm4::rejectedData()
 {

@@ -24,6 +24,7 @@ private slots:
     void unitPriceText();
 };
 
+// clang-format off
 void TestVoucherRecord::fixedWidth_data()
 {
     QTest::addColumn<QString>("text");
@@ -36,6 +37,7 @@ void TestVoucherRecord::fixedWidth_data()
     QTest::newRow("leading blanks kept") << "  a" << 4 << "  a ";
     QTest::newRow("no half character") << QStringLiteral("abc\U0001F600") << 4 << "abc ";
 }
+// clang-format on
 
 void TestVoucherRecord::fixedWidth()
 {
@@ -124,9 +126,9 @@ void TestVoucherRecord::numbersGoThroughTheirSevenDigitText()
     v.date = QDateTime(QDate(2024, 1, 1), QTime(0, 0));
     const QList<Variant> values = stock::movementLineValues(v, stock::VoucherKind::Inbound);
     QCOMPARE(values.size(), 12);
-    QCOMPARE(values[3].toCurrency(), 1234568000);                 // 123456.8
-    QCOMPARE(values[4].toDouble(), double(0.3333333f));           // "0.3333333"
-    QCOMPARE(values[6].toCurrency(), Q_INT64_C(123456800000));    // "1.234568E+07"
+    QCOMPARE(values[3].toCurrency(), 1234568000);              // 123456.8
+    QCOMPARE(values[4].toDouble(), double(0.3333333f));        // "0.3333333"
+    QCOMPARE(values[6].toCurrency(), Q_INT64_C(123456800000)); // "1.234568E+07"
     QCOMPARE(values[8].toCurrency(), Q_INT64_C(123456800000));
 }
 
@@ -164,6 +166,7 @@ void TestVoucherRecord::numbersTheLineCannotHold()
     QCOMPARE(stock::movementLineValues(v, stock::VoucherKind::Outbound).size(), 12);
 }
 
+// clang-format off
 void TestVoucherRecord::unitPriceText_data()
 {
     QTest::addColumn<double>("value");
@@ -177,6 +180,7 @@ void TestVoucherRecord::unitPriceText_data()
     QTest::newRow("no grouping") << 1234567.5 << "1234567.5";
     QTest::newRow("tiny negative") << -0.00001 << "0.";
 }
+// clang-format on
 
 void TestVoucherRecord::unitPriceText()
 {

@@ -118,8 +118,8 @@ QStringList fieldTexts(const QWidget* form)
 
 QRect pixelsOfTwips(const QRect& twips)
 {
-    return {platform::twipsToPixels(twips.x()), platform::twipsToPixels(twips.y()), platform::twipsToPixels(twips.width()),
-            platform::twipsToPixels(twips.height())};
+    return {platform::twipsToPixels(twips.x()), platform::twipsToPixels(twips.y()),
+            platform::twipsToPixels(twips.width()), platform::twipsToPixels(twips.height())};
 }
 
 void showActive(QWidget* form)

@@ -43,7 +43,7 @@ public:
     QList<StoredLine> lines();
     int count(const QString& table);
     QStringList texts(const QString& table, const QString& column); // in ID order
-    int counter(); // 编号 of the counter table
+    int counter();                                                  // 编号 of the counter table
 };
 
 // The texts of the fields Text1, Text2, ... of `form`, in the order of their numbers.

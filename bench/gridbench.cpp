@@ -70,12 +70,13 @@ const QStringList& titles()
 // result would give it.
 QString cellText(qint64 row, int col)
 {
-    static const char16_t* const words[] = {u"螺母",   u"六角螺栓", u"平垫圈", u"弹簧垫圈", u"千克", u"个",
-                                            u"一号仓库", u"入库",    u"出库",   u"钢板",    u"角钢", u"焊条",
-                                            u"扳手",   u"深沟轴承", u"合格",   u"张三",    u"李四"};
+    static const char16_t* const words[] = {u"螺母",     u"六角螺栓", u"平垫圈", u"弹簧垫圈", u"千克", u"个",
+                                            u"一号仓库", u"入库",     u"出库",   u"钢板",     u"角钢", u"焊条",
+                                            u"扳手",     u"深沟轴承", u"合格",   u"张三",     u"李四"};
     constexpr qint64 count = sizeof words / sizeof words[0];
-    const char16_t* word = words[(row * 7 + col * 3) % count];
-    return QString(reinterpret_cast<const QChar*>(word), static_cast<qsizetype>(std::char_traits<char16_t>::length(word)));
+    const char16_t* word = words[(row * 7 + static_cast<qint64>(col) * 3) % count];
+    return QString(reinterpret_cast<const QChar*>(word),
+                   static_cast<qsizetype>(std::char_traits<char16_t>::length(word)));
 }
 
 struct Memory {
@@ -93,7 +94,7 @@ Memory memoryNow()
                 m.rss = line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
     }
     const struct mallinfo2 info = mallinfo2();
-    m.heap = static_cast<qint64>(info.uordblks + info.hblkhd);
+    m.heap = static_cast<qint64>(info.uordblks) + static_cast<qint64>(info.hblkhd);
     return m;
 }
 
@@ -214,8 +215,9 @@ public:
             call(*control_, kSetValueId, {std::int32_t(1), std::int32_t(x), titles()[x - 1]});
         call(*control_, kSetRowToHeadId, {std::int32_t(1), true});
         for (int x = 1; x <= kColumns; ++x)
-            call(*control_, kSetStyleId,
-                 {std::int32_t(x), std::int32_t(kColumnWidth), std::int32_t(0), std::int32_t(0), true, std::int32_t(0)});
+            call(
+                *control_, kSetStyleId,
+                {std::int32_t(x), std::int32_t(kColumnWidth), std::int32_t(0), std::int32_t(0), true, std::int32_t(0)});
         let(*control_, kEditId, false);
     }
 
@@ -317,7 +319,8 @@ void useScreenOfBenchmarkSize(const QTemporaryDir& dir)
     QFile config(path);
     if (!config.open(QIODevice::WriteOnly))
         return;
-    config.write(QStringLiteral(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": %1, "height": %2, "logicalDpi": 96}]})")
+    config.write(QStringLiteral(
+                     R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": %1, "height": %2, "logicalDpi": 96}]})")
                      .arg(kScreenWidth)
                      .arg(kScreenHeight)
                      .toUtf8());

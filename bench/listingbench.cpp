@@ -110,8 +110,8 @@ void makeWarehouse(stock::StockDatabase& db, int lines)
                    << (pair % 2 ? QStringLiteral("盒") : QStringLiteral("个")) << Variant::currency(price)
                    << (inbound ? quantity : 0.0f) << (inbound ? 0.0f : quantity)
                    << Variant::currency(inbound ? amount : 0) << Variant::currency(inbound ? 0 : amount)
-                   << Variant::currency(inbound ? amount : -amount) << Variant::fromDateTime(QDateTime(day, QTime(0, 0)))
-                   << QStringLiteral("批次").leftJustified(20)
+                   << Variant::currency(inbound ? amount : -amount)
+                   << Variant::fromDateTime(QDateTime(day, QTime(0, 0))) << QStringLiteral("批次").leftJustified(20)
                    << (inbound ? QStringLiteral("货商%1").arg(pair % 37).leftJustified(40) : QStringLiteral("    "));
             rows << oneRow;
         }
@@ -188,9 +188,8 @@ stock::DerivedTables literalWalk(const std::vector<stock::ListedLine>& lines)
 bool sameTables(const stock::DerivedTables& a, const stock::DerivedTables& b)
 {
     const auto sameStock = [](const stock::StockGroup& x, const stock::StockGroup& y) {
-        return x.name == y.name && x.unit == y.unit && x.quantityIn == y.quantityIn &&
-               x.quantityOut == y.quantityOut && x.amountIn == y.amountIn && x.amountOut == y.amountOut &&
-               x.net == y.net;
+        return x.name == y.name && x.unit == y.unit && x.quantityIn == y.quantityIn && x.quantityOut == y.quantityOut &&
+               x.amountIn == y.amountIn && x.amountOut == y.amountOut && x.net == y.net;
     };
     const auto sameMonth = [](const stock::MonthGroup& x, const stock::MonthGroup& y) {
         return x.year == y.year && x.month == y.month && x.amountIn == y.amountIn && x.amountOut == y.amountOut &&
@@ -258,9 +257,9 @@ double engineScanMs(const QString& file)
     }
     const Stopwatch watch;
     sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db,
-                       "select ID,编号,名称,单位,单价,入库数量,出库数量,金额,日期,货商,备注 from 入出库表 order by id asc",
-                       -1, &statement, nullptr);
+    sqlite3_prepare_v2(
+        db, "select ID,编号,名称,单位,单价,入库数量,出库数量,金额,日期,货商,备注 from 入出库表 order by id asc", -1,
+        &statement, nullptr);
     std::size_t bytes = 0;
     double sum = 0;
     while (sqlite3_step(statement) == SQLITE_ROW) {
@@ -315,7 +314,7 @@ Figures timeStages(QWidget* owner, stock::GridInterface& grid, std::vector<stock
     stock::ViewProgress progress(owner);
     {
         const Stopwatch watch;
-        lines = stock::readListedLines(db, stock::FilterClause[stock::kMovementsView], progress);
+        lines = stock::readListedLines(db, stock::viewState().filterClause[stock::kMovementsView], progress);
         f.queryMs = watch.cpuMs();
     }
     stock::DerivedTables tables;
@@ -404,8 +403,8 @@ void runWarehouse(int lineCount, bool compareWithLiteralWalk)
     }
     std::printf("  peak memory of the process so far (making the warehouse, then the listings): %s\n",
                 qPrintable(peakMemory()));
-    std::printf("  rebuild (%zu + %zu rows inserted) per 1,000 lines, last run: %.3f ms\n", f.stockGroups, f.monthGroups,
-                (f.groupMs + f.writeMs) * 1000.0 / lineCount);
+    std::printf("  rebuild (%zu + %zu rows inserted) per 1,000 lines, last run: %.3f ms\n", f.stockGroups,
+                f.monthGroups, (f.groupMs + f.writeMs) * 1000.0 / lineCount);
     const double endToEnd = confirmedToFinishedMs(&window, grid);
     std::printf("  the button, from 确定 to the finished grid and tables: %.1f ms wall\n", endToEnd);
 
@@ -430,8 +429,9 @@ void runWarehouse(int lineCount, bool compareWithLiteralWalk)
                 cursor.field(QString::fromUtf8(column));
         const double oneWalkMs = cursorWatch.cpuMs();
         const std::size_t walks = f.stockGroups + f.monthGroups + 2;
-        std::printf("  literal walk on the cursor, restarted for each group: one walk %.1f ms, x %zu walks = about %.0f s\n",
-                    oneWalkMs, walks, oneWalkMs * static_cast<double>(walks) / 1000.0);
+        std::printf(
+            "  literal walk on the cursor, restarted for each group: one walk %.1f ms, x %zu walks = about %.0f s\n",
+            oneWalkMs, walks, oneWalkMs * static_cast<double>(walks) / 1000.0);
     }
 
     const double gridPaint = paintMs([&] { grid.Refresh(); });

@@ -42,9 +42,10 @@ public:
 
 QString cellText(qint64 row, int col)
 {
-    static const QStringList words{"螺母", "六角螺栓", "平垫圈", "弹簧垫圈", "千克", "个", "一号仓库", "入库", "出库",
-                                   "钢板", "角钢",   "焊条",   "扳手",     "深沟轴承", "合格", "张三", "李四"};
-    return words[static_cast<int>((row * 7 + col * 3) % words.size())];
+    static const QStringList words{"螺母",     "六角螺栓", "平垫圈", "弹簧垫圈", "千克", "个",
+                                   "一号仓库", "入库",     "出库",   "钢板",     "角钢", "焊条",
+                                   "扳手",     "深沟轴承", "合格",   "张三",     "李四"};
+    return words[static_cast<int>((row * 7 + static_cast<qint64>(col) * 3) % words.size())];
 }
 
 qint64 threadCpuNs()
@@ -119,19 +120,19 @@ void run(qint64 rows)
     scrollTo(middle);
     const QPointF at(400, 300);
     report("wheel notch", rows, measure([&] {
-        QWheelEvent wheel(at, grid.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
-        QApplication::sendEvent(&grid, &wheel);
-    }));
+               QWheelEvent wheel(at, grid.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                                 Qt::NoScrollPhase, false);
+               QApplication::sendEvent(&grid, &wheel);
+           }));
 
     // The current cell on the last row of the screen: every Down scrolls by one row.
     scrollTo(middle);
     grid.setSelectItem(grid.vScrollPos() + grid.visibleRows());
     grid.setSelectCol(1);
     report("Down key on the last shown row", rows, measure([&] {
-        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-        QApplication::sendEvent(&grid, &down);
-    }));
+               QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+               QApplication::sendEvent(&grid, &down);
+           }));
     if (grid.currentRow() != grid.vScrollPos() + grid.visibleRows()) {
         std::fprintf(stderr, "the Down key did not keep the current row at the bottom\n");
         std::exit(1);

@@ -74,8 +74,9 @@ Timing engineReads(const QString& file, const QString& name)
     const QByteArray item = name.toUtf8();
     double sink = 0;
     const Timing timing = timeRuns([&] {
-        for (const char* sql : {"select 入库数量之合计,出库数量之合计 from 总库存表 where 名称=? and 单位='袋'",
-                                "select 单价,入库数量 from 入出库表 where 名称=? and 单位='袋' and 出库数量=0 order by id asc"}) {
+        for (const char* sql :
+             {"select 入库数量之合计,出库数量之合计 from 总库存表 where 名称=? and 单位='袋'",
+              "select 单价,入库数量 from 入出库表 where 名称=? and 单位='袋' and 出库数量=0 order by id asc"}) {
             sqlite3_stmt* statement = nullptr;
             sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
             sqlite3_bind_text(statement, 1, item.constData(), int(item.size()), SQLITE_STATIC);
@@ -133,12 +134,13 @@ int main(int argc, char** argv)
                         QStringLiteral("名称%1").arg(i), QStringLiteral("c%1").arg(i)});
         t.commit();
     }
-    std::printf("warehouse: %d inbound lines of the item (and as many of another), %d catalogue names; filled in %.0f ms\n",
-                lines, names, static_cast<double>(fill.elapsed()));
+    std::printf(
+        "warehouse: %d inbound lines of the item (and as many of another), %d catalogue names; filled in %.0f ms\n",
+        lines, names, static_cast<double>(fill.elapsed()));
 
     const auto onHandOf = [&](const QString& name) {
-        stock::Cursor totals = db.query(QStringLiteral("select * from 总库存表 where 名称=? and 单位=?"),
-                                        {name, QStringLiteral("袋")});
+        stock::Cursor totals =
+            db.query(QStringLiteral("select * from 总库存表 where 名称=? and 单位=?"), {name, QStringLiteral("袋")});
         return static_cast<float>(totals.field(QStringLiteral("入库数量之合计")).toDouble() -
                                   totals.field(QStringLiteral("出库数量之合计")).toDouble());
     };

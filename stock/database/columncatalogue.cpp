@@ -1,6 +1,7 @@
 #include "stock/database/columncatalogue.h"
 
 #include "stock/database/connection.h"
+#include "stock/database/warehousenames.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -25,13 +26,15 @@ QString quotedIdentifier(const QString& name)
 // the sums of 总库存表: a sum of quantities (Single) is a Double, a sum of amounts a Currency.
 ColumnKind computedColumnKind(const QString& column)
 {
+    // clang-format off
     static const QHash<QString, ColumnKind> sums = {
-        {QStringLiteral("入库数量之合计"), ColumnKind::Double},
-        {QStringLiteral("出库数量之合计"), ColumnKind::Double},
-        {QStringLiteral("入库金额之合计"), ColumnKind::Currency},
-        {QStringLiteral("出库金额之合计"), ColumnKind::Currency},
-        {QStringLiteral("金额之合计"), ColumnKind::Currency},
+        {names::kQuantityInSum, ColumnKind::Double},
+        {names::kQuantityOutSum, ColumnKind::Double},
+        {names::kAmountInSum, ColumnKind::Currency},
+        {names::kAmountOutSum, ColumnKind::Currency},
+        {names::kAmountSum, ColumnKind::Currency},
     };
+    // clang-format on
     return sums.value(column, ColumnKind::Unknown);
 }
 

@@ -20,7 +20,7 @@ struct Connection {
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    void close(); // finalizes the statements still alive first
+    void close();             // finalizes the statements still alive first
     void requireOpen() const; // raises DatabaseError when closed
 
     // Prepares `sql` on the engine's own handle; raises DatabaseError.

@@ -13,7 +13,7 @@ namespace stock {
 namespace detail {
 struct Connection;
 class EngineStatement;
-}
+} // namespace detail
 
 // A forward-only, read-only row cursor over the result of a query. It stands on the first
 // row when opened (or at the end of an empty result, where it is also at the start).

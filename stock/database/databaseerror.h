@@ -10,8 +10,7 @@ namespace stock {
 // text (or ours, naming the file, where the engine says nothing useful).
 class DatabaseError : public std::runtime_error {
 public:
-    explicit DatabaseError(const QString& reason)
-        : std::runtime_error(reason.toStdString()), reason_(reason) {}
+    explicit DatabaseError(const QString& reason) : std::runtime_error(reason.toStdString()), reason_(reason) {}
 
     const QString& reason() const { return reason_; }
 

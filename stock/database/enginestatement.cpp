@@ -18,8 +18,7 @@ QString utf16Text(const void* text)
 EngineStatement::EngineStatement(sqlite3* handle, const QString& sql) : handle_(handle)
 {
     const void* tail = nullptr;
-    if (sqlite3_prepare16_v2(handle_, sql.utf16(), int(sql.size() * sizeof(char16_t)), &statement_, &tail)
-        != SQLITE_OK)
+    if (sqlite3_prepare16_v2(handle_, sql.utf16(), int(sql.size() * sizeof(char16_t)), &statement_, &tail) != SQLITE_OK)
         fail();
     // What follows the first statement must be blanks only: a filter's text never adds one.
     const auto* rest = static_cast<const char16_t*>(tail);

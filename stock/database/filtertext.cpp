@@ -26,7 +26,8 @@ QString translateDateLiterals(const QString& filter)
             const QString body = close < 0 ? filter.mid(i + 1) : filter.mid(i + 1, close - i - 1);
             const auto date = close < 0 ? std::nullopt : platform::parseDateText(body);
             if (!date)
-                throw DatabaseError(QStringLiteral("筛选条件中的日期无效：%1").arg(filter.mid(i, close < 0 ? -1 : close - i + 1)));
+                throw DatabaseError(
+                    QStringLiteral("筛选条件中的日期无效：%1").arg(filter.mid(i, close < 0 ? -1 : close - i + 1)));
             out.append(u'\'' + storedDateText(*date) + u'\'');
             i = close;
         } else {

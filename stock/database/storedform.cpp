@@ -16,7 +16,7 @@ platform::Variant numberOf(const QVariant& stored)
 {
     switch (stored.typeId()) {
     case QMetaType::LongLong:
-    case QMetaType::Int: return platform::Variant(stored.toDouble());
+    case QMetaType::Int:
     case QMetaType::Double: return platform::Variant(stored.toDouble());
     default: return platform::Variant(stored.toString()); // converted (or refused) by the variant rules
     }
@@ -41,8 +41,8 @@ int digitsAt(QStringView text, qsizetype at, qsizetype count)
 // the same number.
 std::optional<double> storedFormDate(QStringView text)
 {
-    if (text.size() != 19 || text[4] != u'-' || text[7] != u'-' || text[10] != u' ' || text[13] != u':'
-        || text[16] != u':')
+    if (text.size() != 19 || text[4] != u'-' || text[7] != u'-' || text[10] != u' ' || text[13] != u':' ||
+        text[16] != u':')
         return std::nullopt;
     const int year = digitsAt(text, 0, 4);
     const int month = digitsAt(text, 5, 2);
@@ -50,8 +50,8 @@ std::optional<double> storedFormDate(QStringView text)
     const int hour = digitsAt(text, 11, 2);
     const int minute = digitsAt(text, 14, 2);
     const int second = digitsAt(text, 17, 2);
-    if (year < 100 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0 || !QDate::isValid(year, month, day)
-        || !QTime::isValid(hour, minute, second))
+    if (year < 100 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0 ||
+        !QDate::isValid(year, month, day) || !QTime::isValid(hour, minute, second))
         return std::nullopt;
     static const qint64 epoch = QDate(1899, 12, 30).toJulianDay();
     const qint64 days = QDate(year, month, day).toJulianDay() - epoch;
@@ -96,12 +96,13 @@ QVariant toStored(const platform::Variant& value)
     case V::Single: return QVariant(static_cast<double>(static_cast<float>(value.toDouble())));
     case V::Double: return QVariant(value.toDouble());
     case V::Currency: return QVariant(static_cast<double>(value.toCurrency()) / 10000.0);
-    case V::Date:
+    case V::Date: {
         try {
             return QVariant(storedDateText(value.toDateTime()));
         } catch (const platform::AutomationError&) {
             throw DatabaseError(QStringLiteral("日期超出范围：只能存 100 年到 9999 年的日期。"));
         }
+    }
     case V::String: {
         // A null QString would be bound as NULL; an empty text must stay an empty text.
         const QString text = value.toText();

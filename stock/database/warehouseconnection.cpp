@@ -31,8 +31,9 @@ void setWarehouse(std::unique_ptr<StockDatabase> database)
     // cannot take it (read-only) still opens: the index only makes the check faster.
     if (database) {
         try {
-            database->execute(QStringLiteral("CREATE INDEX IF NOT EXISTS 入出库表_名称_单位 "
-                                             "ON 入出库表 (名称, 单位, ID, 出库数量, 入库数量, 单价, 入库金额, 出库金额, 金额)"));
+            database->execute(
+                QStringLiteral("CREATE INDEX IF NOT EXISTS 入出库表_名称_单位 "
+                               "ON 入出库表 (名称, 单位, ID, 出库数量, 入库数量, 单价, 入库金额, 出库金额, 金额)"));
         } catch (const DatabaseError&) {
         }
     }

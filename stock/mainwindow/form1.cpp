@@ -33,6 +33,17 @@ namespace {
 constexpr int kGridLeft = 1560; // twips
 constexpr int kGridTop = 0;
 
+// Shows a voucher form of type Form modally with its module-level flag `saved` cleared first;
+// whether the voucher left it set.
+template <typename Form>
+bool voucherSaved(QWidget* parent, bool& saved)
+{
+    saved = false;
+    Form voucher(parent);
+    voucher.exec();
+    return saved;
+}
+
 } // namespace
 
 Form1::Form1(QWidget* parent) : QWidget(parent)
@@ -109,8 +120,8 @@ Form1::Form1(QWidget* parent) : QWidget(parent)
     Command4->setEnabled(false);
     Command5->setEnabled(false);
     Command6->setEnabled(false);
-    CurrentView = kNoView;
-    ReportView = kNoView;
+    viewState().currentView = kNoView;
+    viewState().reportView = kNoView;
 }
 
 void Form1::RefreshView()
@@ -125,19 +136,13 @@ void Form1::RefreshView()
 // it open with everything typed; here only the view is refreshed once it was saved.
 void Form1::Command2_Click()
 {
-    InboundSaved = false;
-    Form2 voucher(this);
-    voucher.exec();
-    if (InboundSaved)
+    if (voucherSaved<Form2>(this, voucherState().inboundSaved))
         RefreshView();
 }
 
 void Form1::Command3_Click()
 {
-    OutboundSaved = false;
-    Form4 voucher(this);
-    voucher.exec();
-    if (OutboundSaved)
+    if (voucherSaved<Form4>(this, voucherState().outboundSaved))
         RefreshView();
 }
 

@@ -1,6 +1,7 @@
 #include "stock/rules/accountrow.h"
 
 #include "stock/database/stockdatabase.h"
+#include "stock/database/warehousenames.h"
 
 #include <QDir>
 
@@ -13,8 +14,8 @@ AccountRow readAccountRow(StockDatabase& database)
         Cursor account = database.query(QStringLiteral("select * from 账号"));
         if (account.eof())
             throw DatabaseError(QStringLiteral("账号表中没有账号。"));
-        const platform::Variant user = account.field(QStringLiteral("用户"));
-        const platform::Variant digest = account.field(QStringLiteral("密码"));
+        const platform::Variant user = account.field(names::kUser);
+        const platform::Variant digest = account.field(names::kPassword);
         if (user.isNull() || digest.isNull())
             throw DatabaseError(QStringLiteral("账号表中的用户或密码为空。"));
         return {user.toText(), digest.toText()};

@@ -3,6 +3,7 @@
 #include "platform/variant.h"
 #include "stock/database/databaseerror.h"
 #include "stock/database/stockdatabase.h"
+#include "stock/database/warehousenames.h"
 
 #include <QHash>
 #include <utility>
@@ -119,23 +120,22 @@ void writeDerivedTables(StockDatabase& database, const DerivedTables& tables)
     std::vector<QList<Variant>> stockRows;
     stockRows.reserve(tables.stock.size());
     for (const StockGroup& g : tables.stock) {
-        requireFits(g.name, g, QStringLiteral("名称"));
-        requireFits(g.unit, g, QStringLiteral("单位"));
+        requireFits(g.name, g, names::kName);
+        requireFits(g.unit, g, names::kUnit);
         const QString group = QStringLiteral("“%1 %2”").arg(g.name, g.unit);
-        stockRows.push_back({g.name, g.unit, longFromQuantity(g.quantityIn, group, QStringLiteral("入库数量")),
-                             longFromQuantity(g.quantityOut, group, QStringLiteral("出库数量")),
-                             longFromAmount(g.amountIn, group, QStringLiteral("入库金额")),
-                             longFromAmount(g.amountOut, group, QStringLiteral("出库金额")),
-                             longFromAmount(g.net, group, QStringLiteral("金额"))});
+        stockRows.push_back({g.name, g.unit, longFromQuantity(g.quantityIn, group, names::kQuantityIn),
+                             longFromQuantity(g.quantityOut, group, names::kQuantityOut),
+                             longFromAmount(g.amountIn, group, names::kAmountIn),
+                             longFromAmount(g.amountOut, group, names::kAmountOut),
+                             longFromAmount(g.net, group, names::kAmount)});
     }
     std::vector<QList<Variant>> monthRows;
     monthRows.reserve(tables.months.size());
     for (const MonthGroup& g : tables.months) {
         const QString group = QStringLiteral("%1年%2月").arg(g.year).arg(g.month);
-        monthRows.push_back({std::int32_t(g.year), std::int32_t(g.month),
-                             longFromAmount(g.amountIn, group, QStringLiteral("入库金额")),
-                             longFromAmount(g.amountOut, group, QStringLiteral("出库金额")),
-                             longFromAmount(g.net, group, QStringLiteral("金额"))});
+        monthRows.push_back(
+            {std::int32_t(g.year), std::int32_t(g.month), longFromAmount(g.amountIn, group, names::kAmountIn),
+             longFromAmount(g.amountOut, group, names::kAmountOut), longFromAmount(g.net, group, names::kAmount)});
     }
 
     StockDatabase::Transaction transaction(database);

@@ -1,5 +1,6 @@
 #include "stock/rules/movementline.h"
 
+#include "stock/database/blanks.h"
 #include "stock/database/stockdatabase.h"
 
 namespace stock {

@@ -1,6 +1,7 @@
 #include "stock/rules/stockcheck.h"
 
 #include "stock/database/stockdatabase.h"
+#include "stock/database/warehousenames.h"
 
 #include <algorithm>
 
@@ -32,8 +33,7 @@ struct InboundLine {
 // The inbound lines' cursor selects 单价 and 入库数量, in this order.
 InboundLine inboundLine(const Cursor& lines)
 {
-    return {numberOf(lines, 0, QStringLiteral("单价")),
-            static_cast<float>(numberOf(lines, 1, QStringLiteral("入库数量")))};
+    return {numberOf(lines, 0, names::kUnitPrice), static_cast<float>(numberOf(lines, 1, names::kQuantityIn))};
 }
 
 // One step of the arithmetic: its result rounded to 32 bits.
@@ -53,8 +53,8 @@ StockCheck checkStock(StockDatabase& database, const QString& name, const QStrin
             QStringLiteral("select 入库数量之合计,出库数量之合计 from 总库存表 where 名称=? and 单位=?"), {name, unit});
         if (totals.eof())
             return {StockCheck::NoStock, 0};
-        inTotal = rounded(numberOf(totals, 0, QStringLiteral("入库数量之合计")));
-        stock = rounded(inTotal - rounded(numberOf(totals, 1, QStringLiteral("出库数量之合计"))));
+        inTotal = rounded(numberOf(totals, 0, names::kQuantityInSum));
+        stock = rounded(inTotal - rounded(numberOf(totals, 1, names::kQuantityOutSum)));
     }
     if (quantity > stock)
         return {StockCheck::NotEnough, 0};

@@ -29,19 +29,17 @@ struct Voucher {
 
 // The module-level values the voucher forms hand to the main window: the last saved or
 // rejected voucher, and whether the last inbound or outbound voucher was saved.
-extern Voucher VoucherRecord;
-extern bool InboundSaved;
-extern bool OutboundSaved;
+struct VoucherState {
+    Voucher voucherRecord;
+    bool inboundSaved = false;
+    bool outboundSaved = false;
+};
+
+VoucherState& voucherState();
 
 // `text` at exactly `width` characters: its first ones, or itself followed by blanks. A
 // character outside the basic plane is never split in half: when only its first half would
 // fit, a blank takes its place.
 QString fixedWidth(const QString& text, int width);
-
-// Empty or only blanks.
-bool isBlank(const QString& text);
-
-// `text` without the blanks at its start and end.
-QString trimBlanks(const QString& text);
 
 } // namespace stock

@@ -7,8 +7,8 @@ namespace stock {
 // The module-level values the forms hand each other: the caller clears a flag, shows a
 // dialog modally, and reads what the dialog left once it has closed.
 struct ProgramState {
-    QString accountUser;     // 用户 of the open warehouse's account row, shown at sign-in
-    QString passwordBuffer;  // sign-in: the password as typed; password change: digests
+    QString accountUser;    // 用户 of the open warehouse's account row, shown at sign-in
+    QString passwordBuffer; // sign-in: the password as typed; password change: digests
     bool passwordChanged = false;
 };
 

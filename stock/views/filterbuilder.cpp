@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/formgeometry.h"
 #include "platform/locale.h"
+#include "stock/database/warehousenames.h"
 #include "stock/views/viewstate.h"
 
 #include <QAbstractItemView>
@@ -35,40 +36,36 @@ struct FieldEntry {
 std::span<const FieldEntry> fieldTable(int view)
 {
     static const FieldEntry movements[] = {
-        {QStringLiteral("名称"), QStringLiteral("名称"), FieldKind::Text},
-        {QStringLiteral("单位"), QStringLiteral("单位"), FieldKind::Text},
-        {QStringLiteral("单价"), QStringLiteral("单价"), FieldKind::Number},
-        {QStringLiteral("入库数量"), QStringLiteral("入库数量"), FieldKind::Number},
-        {QStringLiteral("出库数量"), QStringLiteral("出库数量"), FieldKind::Number},
-        {QStringLiteral("金额"), QStringLiteral("金额"), FieldKind::Number},
-        {QStringLiteral("日期"), QStringLiteral("日期"), FieldKind::Date},
-        {QStringLiteral("货商"), QStringLiteral("货商"), FieldKind::Text},
-        {QStringLiteral("备注"), QStringLiteral("备注"), FieldKind::Text},
+        {names::kName, names::kName, FieldKind::Text},
+        {names::kUnit, names::kUnit, FieldKind::Text},
+        {names::kUnitPrice, names::kUnitPrice, FieldKind::Number},
+        {names::kQuantityIn, names::kQuantityIn, FieldKind::Number},
+        {names::kQuantityOut, names::kQuantityOut, FieldKind::Number},
+        {names::kAmount, names::kAmount, FieldKind::Number},
+        {names::kDate, names::kDate, FieldKind::Date},
+        {names::kMerchant, names::kMerchant, FieldKind::Text},
+        {names::kRemark, names::kRemark, FieldKind::Text},
     };
     static const FieldEntry stock[] = {
-        {QStringLiteral("名称"), QStringLiteral("名称"), FieldKind::Text},
-        {QStringLiteral("单位"), QStringLiteral("单位"), FieldKind::Text},
+        {names::kName, names::kName, FieldKind::Text},
+        {names::kUnit, names::kUnit, FieldKind::Text},
         {QStringLiteral("库存数量"), QStringLiteral("入库数量-出库数量"), FieldKind::Number},
-        {QStringLiteral("入库金额"), QStringLiteral("入库金额"), FieldKind::Number},
-        {QStringLiteral("出库金额"), QStringLiteral("出库金额"), FieldKind::Number},
-        {QStringLiteral("金额"), QStringLiteral("金额"), FieldKind::Number},
+        {names::kAmountIn, names::kAmountIn, FieldKind::Number},
+        {names::kAmountOut, names::kAmountOut, FieldKind::Number},
+        {names::kAmount, names::kAmount, FieldKind::Number},
     };
     static const FieldEntry monthly[] = {
-        {QStringLiteral("年"), QStringLiteral("年"), FieldKind::Number},
-        {QStringLiteral("月"), QStringLiteral("月"), FieldKind::Number},
-        {QStringLiteral("入库金额"), QStringLiteral("入库金额"), FieldKind::Number},
-        {QStringLiteral("出库金额"), QStringLiteral("出库金额"), FieldKind::Number},
-        {QStringLiteral("金额"), QStringLiteral("金额"), FieldKind::Number},
+        {names::kYear, names::kYear, FieldKind::Number},
+        {names::kMonth, names::kMonth, FieldKind::Number},
+        {names::kAmountIn, names::kAmountIn, FieldKind::Number},
+        {names::kAmountOut, names::kAmountOut, FieldKind::Number},
+        {names::kAmount, names::kAmount, FieldKind::Number},
     };
     switch (view) {
-    case kMovementsView:
-        return movements;
-    case kStockView:
-        return stock;
-    case kMonthlyView:
-        return monthly;
-    default:
-        return {};
+    case kMovementsView: return movements;
+    case kStockView: return stock;
+    case kMonthlyView: return monthly;
+    default: return {};
     }
 }
 
@@ -89,7 +86,7 @@ const QString kBlank = QStringLiteral(" ");
 constexpr int kRowPitch = 300;
 constexpr int kRow0Top = 1320;
 constexpr int kConnector0Top = 1680; // beside the row it joins: 60 below the top of the next row
-constexpr int kComboHeight = 300; // a drop-down box fills one row pitch
+constexpr int kComboHeight = 300;    // a drop-down box fills one row pitch
 
 void fillBox(QComboBox* box, const QStringList& entries)
 {
@@ -154,6 +151,7 @@ bool IsAllDigits(const QString& text)
 
 int DaysInMonth(int year, int month)
 {
+    // clang-format off
     switch (month) {
     case 1: case 3: case 5: case 7: case 8: case 10: case 12:
         return 31;
@@ -164,6 +162,7 @@ int DaysInMonth(int year, int month)
     default:
         return 0;
     }
+    // clang-format on
 }
 
 bool IsSlashDate(const QString& text)
@@ -195,9 +194,7 @@ bool IsSlashDate(const QString& text)
     return day >= 1 && day <= DaysInMonth(read->date().year(), month);
 }
 
-Form5::Form5(QWidget* parent)
-    : QDialog(parent)
-    , view_(CurrentView)
+Form5::Form5(QWidget* parent) : QDialog(parent), view_(viewState().currentView)
 {
     setWindowTitle(QStringLiteral("筛选条件"));
     setFont(QFont(QStringLiteral("宋体"), 9));
@@ -279,39 +276,29 @@ void Form5::resetConnector(QComboBox* connector)
     fillBox(connector, {kOr, kAnd});
 }
 
-const Form5::Row* Form5::row(int index) const
-{
-    return index >= 0 && index <= lastRow_ ? &rows_[index] : nullptr;
-}
-
 QComboBox* Form5::Combo5(int index) const
 {
-    const Row* r = row(index);
-    return r ? r->connector : nullptr;
+    return partOf(index, &Row::connector);
 }
 
 QComboBox* Form5::Combo1(int index) const
 {
-    const Row* r = row(index);
-    return r ? r->match : nullptr;
+    return partOf(index, &Row::match);
 }
 
 QComboBox* Form5::Combo2(int index) const
 {
-    const Row* r = row(index);
-    return r ? r->field : nullptr;
+    return partOf(index, &Row::field);
 }
 
 QComboBox* Form5::Combo3(int index) const
 {
-    const Row* r = row(index);
-    return r ? r->op : nullptr;
+    return partOf(index, &Row::op);
 }
 
 QLineEdit* Form5::Text1(int index) const
 {
-    const Row* r = row(index);
-    return r ? r->value : nullptr;
+    return partOf(index, &Row::value);
 }
 
 void Form5::Combo2_Click(int index)
@@ -370,7 +357,8 @@ void Form5::Command3_Click()
             const FieldEntry& field = fields[position - 1];
             QString part;
             if (!condition.isEmpty())
-                part += rows_[i - 1].connector->currentText() == kAnd ? QStringLiteral(" AND ") : QStringLiteral(" OR ");
+                part +=
+                    rows_[i - 1].connector->currentText() == kAnd ? QStringLiteral(" AND ") : QStringLiteral(" OR ");
             part += field.expression;
             switch (field.kind) {
             case FieldKind::Number:
@@ -399,9 +387,9 @@ void Form5::Command3_Click()
             }
             condition += part;
         }
-        FilterClause[view_] = condition.isEmpty() ? QString() : QStringLiteral("WHERE ") + condition;
-        ReportView = static_cast<std::int16_t>(view_);
-        FilterConfirmed = true;
+        viewState().filterClause[view_] = condition.isEmpty() ? QString() : QStringLiteral("WHERE ") + condition;
+        viewState().reportView = static_cast<std::int16_t>(view_);
+        viewState().filterConfirmed = true;
     }
     accept();
 }
@@ -419,8 +407,8 @@ void Form5::Command1_Click()
 
 bool runFilterBuilder(QWidget* parent, int view)
 {
-    CurrentView = static_cast<std::int16_t>(view);
-    FilterConfirmed = false;
+    viewState().currentView = static_cast<std::int16_t>(view);
+    viewState().filterConfirmed = false;
     // Rows kept for another view would offer that view's fields: load afresh instead.
     if (keptBuilder && keptBuilder->view() != view)
         delete keptBuilder.data();
@@ -429,7 +417,7 @@ bool runFilterBuilder(QWidget* parent, int view)
     // 确定 unloads the builder; 取消 (and closing the window) only hides it.
     if (keptBuilder->exec() == QDialog::Accepted)
         delete keptBuilder.data();
-    return FilterConfirmed;
+    return viewState().filterConfirmed;
 }
 
 } // namespace stock

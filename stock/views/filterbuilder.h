@@ -22,16 +22,16 @@ int DaysInMonth(int year, int month);
 // The filter builder "筛选条件": up to sixteen condition rows, each a connector box
 // (`Combo5`, joining the row with the next), a match box (`Combo1`), a field box (`Combo2`),
 // an operator box (`Combo3`) and a value box (`Text1`). 确定 turns the rows into the
-// FilterClause of the view it was loaded for.
+// filterClause of the view it was loaded for.
 class Form5 final : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kMaxRow = 15;
 
-    // Loads the builder for CurrentView.
+    // Loads the builder for currentView.
     explicit Form5(QWidget* parent = nullptr);
 
-    // The view whose fields the rows offer (CurrentView when the builder was loaded).
+    // The view whose fields the rows offer (currentView when the builder was loaded).
     int view() const { return view_; }
     // Index N of the last row.
     int lastRow() const { return lastRow_; }
@@ -59,7 +59,12 @@ private:
     void makeRow(int index);
     void fillRow(int index);
     void resetConnector(QComboBox* connector);
-    const Row* row(int index) const;
+    // The control `part` of row `index`; nullptr beyond the last row.
+    template <typename Control>
+    Control* partOf(int index, Control* Row::*part) const
+    {
+        return index >= 0 && index <= lastRow_ ? rows_[static_cast<std::size_t>(index)].*part : nullptr;
+    }
 
     void Combo2_Click(int index);
     void Command1_Click();
@@ -75,8 +80,8 @@ private:
     QPushButton* command3_ = nullptr;
 };
 
-// What a view button does around the builder: makes `view` current, clears FilterConfirmed,
-// shows the builder modally (loading it if none is kept) and returns FilterConfirmed.
+// What a view button does around the builder: makes `view` current, clears filterConfirmed,
+// shows the builder modally (loading it if none is kept) and returns filterConfirmed.
 // 确定 unloads the builder; 取消 keeps it, rows and values, for the next showing of the
 // same view. For another view it is loaded afresh, so its rows offer that view's fields.
 bool runFilterBuilder(QWidget* parent, int view);

@@ -1,8 +1,10 @@
 #include "stock/views/movementlisting.h"
 
 #include "platform/dialogs.h"
+#include "stock/database/blanks.h"
 #include "stock/database/stockdatabase.h"
 #include "stock/database/warehouseconnection.h"
+#include "stock/database/warehousenames.h"
 #include "stock/rules/derivedtables.h"
 #include "stock/rules/voucherrecord.h"
 #include "stock/views/filterbuilder.h"
@@ -15,8 +17,6 @@ namespace {
 
 namespace tc = tabulon_contract;
 using platform::Variant;
-
-const QString kTable = QStringLiteral("入出库表");
 
 const std::vector<ViewColumn>& listingColumns()
 {
@@ -86,7 +86,7 @@ QString damagedLinesMessage(const std::vector<ListedLine>& lines)
         named += QStringLiteral(" 等 %1 行").arg(count);
     return QStringLiteral("%1中 ID 为 %2 的行有空值或无法读取的值，表格中显示为空。这些值不计入库存表和月统计表："
                           "名称或单位无法读取的行不计入库存表，日期无法读取的行不计入月统计表。")
-        .arg(kTable, named);
+        .arg(names::kMovementsTable, named);
 }
 
 } // namespace
@@ -103,19 +103,19 @@ std::vector<ListedLine> readListedLines(StockDatabase& database, const QString& 
     }
     // Only the columns the listing shows, and ID to name damaged lines.
     Cursor cursor = database.queryFiltered(
-        QStringLiteral("select ID,编号,名称,单位,单价,入库数量,出库数量,金额,日期,货商,备注 from 入出库表 "), filterClause,
-        QStringLiteral(" order by id asc"));
-    const int id = cursor.column(QStringLiteral("ID"));
-    const int number = cursor.column(QStringLiteral("编号"));
-    const int name = cursor.column(QStringLiteral("名称"));
-    const int unit = cursor.column(QStringLiteral("单位"));
-    const int price = cursor.column(QStringLiteral("单价"));
-    const int quantityIn = cursor.column(QStringLiteral("入库数量"));
-    const int quantityOut = cursor.column(QStringLiteral("出库数量"));
-    const int amount = cursor.column(QStringLiteral("金额"));
-    const int date = cursor.column(QStringLiteral("日期"));
-    const int merchant = cursor.column(QStringLiteral("货商"));
-    const int remark = cursor.column(QStringLiteral("备注"));
+        QStringLiteral("select ID,编号,名称,单位,单价,入库数量,出库数量,金额,日期,货商,备注 from 入出库表 "),
+        filterClause, QStringLiteral(" order by id asc"));
+    const int id = cursor.column(names::kId);
+    const int number = cursor.column(names::kNumber);
+    const int name = cursor.column(names::kName);
+    const int unit = cursor.column(names::kUnit);
+    const int price = cursor.column(names::kUnitPrice);
+    const int quantityIn = cursor.column(names::kQuantityIn);
+    const int quantityOut = cursor.column(names::kQuantityOut);
+    const int amount = cursor.column(names::kAmount);
+    const int date = cursor.column(names::kDate);
+    const int merchant = cursor.column(names::kMerchant);
+    const int remark = cursor.column(names::kRemark);
     const auto text = [](const Variant& v) { return trimBlanks(v.toText()); };
     const auto currency = [](const Variant& v) { return v.toCurrency(); };
     const auto single = [](const Variant& v) { return static_cast<float>(v.toDouble()); };
@@ -180,7 +180,8 @@ ViewOutcome showMovementListing(QWidget* parent, GridInterface& grid)
     const ViewOutcome outcome = buildReportingFaults(parent, [&] {
         ViewProgress progress(parent);
         StockDatabase& database = warehouse();
-        const std::vector<ListedLine> lines = readListedLines(database, FilterClause[kMovementsView], progress);
+        const std::vector<ListedLine> lines =
+            readListedLines(database, viewState().filterClause[kMovementsView], progress);
         progress.stage(QStringLiteral("正在重建库存表和月统计表……"));
         writeDerivedTables(database, groupListedLines(lines));
         try {

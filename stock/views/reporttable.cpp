@@ -1,6 +1,8 @@
 #include "stock/views/reporttable.h"
 
 #include "platform/variant.h"
+#include "stock/database/blanks.h"
+#include "stock/database/warehousenames.h"
 #include "stock/views/viewstate.h"
 
 #include <array>
@@ -14,6 +16,7 @@ using platform::Variant;
 
 const std::array<ReportKind, 3>& kinds()
 {
+    // clang-format off
     static const std::array<ReportKind, 3> all{{
         {kMovementsView, QStringLiteral("入出库单报表"), QStringLiteral("select * from 入出库表 "),
          QStringLiteral(" order by id asc"),
@@ -27,18 +30,8 @@ const std::array<ReportKind, 3>& kinds()
          {QStringLiteral("年"), QStringLiteral("月"), QStringLiteral("入库金额"), QStringLiteral("出库金额"),
           QStringLiteral("金额")}},
     }};
+    // clang-format on
     return all;
-}
-
-QString trimBlanks(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text[first] == u' ')
-        ++first;
-    while (last > first && text[last - 1] == u' ')
-        --last;
-    return text.mid(first, last - first);
 }
 
 bool isAbsent(const Variant& v)
@@ -117,38 +110,41 @@ const ReportKind* reportKind(int view)
 ReportTable readReportTable(const ReportKind& kind, Cursor& cursor)
 {
     ReportTable table{kind.title, kind.headers, {}};
-    const auto field = [&cursor](const char* column) { return cursor.field(QString::fromUtf8(column)); };
+    const auto field = [&cursor](const QString& column) { return cursor.field(column); };
     std::int64_t amountIn = 0;
     std::int64_t amountOut = 0;
     std::int64_t net = 0;
     const auto addAmounts = [&] {
-        amountIn += amountOf(field("入库金额"));
-        amountOut += amountOf(field("出库金额"));
-        net += amountOf(field("金额"));
+        amountIn += amountOf(field(names::kAmountIn));
+        amountOut += amountOf(field(names::kAmountOut));
+        net += amountOf(field(names::kAmount));
     };
 
     for (; !cursor.eof(); cursor.moveNext()) {
         switch (kind.view) {
         case kMovementsView: {
             // The item number as text, so that it keeps its leading zeros.
-            table.rows.append({trimmedText(field("编号")), trimmedText(field("名称")), trimmedText(field("单位")),
-                               asStored(field("单价")), asStored(field("入库数量")), asStored(field("出库数量")),
-                               asStored(field("金额")), dateOf(field("日期")), asStored(field("货商")),
-                               asStored(field("备注"))});
+            table.rows.append({trimmedText(field(names::kNumber)), trimmedText(field(names::kName)),
+                               trimmedText(field(names::kUnit)), asStored(field(names::kUnitPrice)),
+                               asStored(field(names::kQuantityIn)), asStored(field(names::kQuantityOut)),
+                               asStored(field(names::kAmount)), dateOf(field(names::kDate)),
+                               asStored(field(names::kMerchant)), asStored(field(names::kRemark))});
             break;
         }
         case kStockView: {
-            const double stock = quantityOf(field("入库数量")) - quantityOf(field("出库数量"));
+            const double stock = quantityOf(field(names::kQuantityIn)) - quantityOf(field(names::kQuantityOut));
             if (!(stock > 0))
                 break;
-            table.rows.append({trimmedText(field("名称")), trimmedText(field("单位")), ReportCell::ofNumber(stock),
-                               asStored(field("入库金额")), asStored(field("出库金额")), asStored(field("金额"))});
+            table.rows.append({trimmedText(field(names::kName)), trimmedText(field(names::kUnit)),
+                               ReportCell::ofNumber(stock), asStored(field(names::kAmountIn)),
+                               asStored(field(names::kAmountOut)), asStored(field(names::kAmount))});
             addAmounts();
             break;
         }
         case kMonthlyView:
-            table.rows.append({asStored(field("年")), asStored(field("月")), asStored(field("入库金额")),
-                               asStored(field("出库金额")), asStored(field("金额"))});
+            table.rows.append({asStored(field(names::kYear)), asStored(field(names::kMonth)),
+                               asStored(field(names::kAmountIn)), asStored(field(names::kAmountOut)),
+                               asStored(field(names::kAmount))});
             addAmounts();
             break;
         }

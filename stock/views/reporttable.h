@@ -26,14 +26,14 @@ struct ReportCell {
 
 // What 打印 reports for one view: the rows of its table selected with the view's filter.
 struct ReportKind {
-    int view;             // the ReportView value
-    QString title;        // sheet name and the title over row 1
-    QString select;       // fixed select fragment; the view's filter follows it
-    QString tail;         // fixed text after the filter
+    int view;       // the reportView value
+    QString title;  // sheet name and the title over row 1
+    QString select; // fixed select fragment; the view's filter follows it
+    QString tail;   // fixed text after the filter
     QStringList headers;
 };
 
-// The kind of report for a ReportView value; nullptr for none (0 or anything else).
+// The kind of report for a reportView value; nullptr for none (0 or anything else).
 const ReportKind* reportKind(int view);
 
 // The table under the title: the header row, then every row that is bordered with it.

@@ -2,6 +2,7 @@
 
 #include "platform/locale.h"
 #include "platform/variant.h"
+#include "stock/database/blanks.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,10 +17,10 @@ namespace stock {
 namespace {
 
 constexpr double kTitlePoints = 24;
-constexpr double kTitleRowHeight = 33;  // points: room for the 24-point title
-constexpr int kColumnPadding = 2;       // column units beside the widest content
-constexpr int kMaxColumnWidth = 255;    // the sheet's limit
-constexpr lxw_row_t kHeaderRow = 1;     // zero-based: row 2 of the sheet
+constexpr double kTitleRowHeight = 33; // points: room for the 24-point title
+constexpr int kColumnPadding = 2;      // column units beside the widest content
+constexpr int kMaxColumnWidth = 255;   // the sheet's limit
+constexpr lxw_row_t kHeaderRow = 1;    // zero-based: row 2 of the sheet
 
 QString cellName(lxw_row_t row, lxw_col_t col)
 {
@@ -35,17 +36,13 @@ QString reasonOf(lxw_error error, const QString& filePath, int systemError)
     const QString file = QDir::toNativeSeparators(filePath);
     const QString system = QString::fromLocal8Bit(std::strerror(systemError));
     switch (error) {
-    case LXW_ERROR_CREATING_XLSX_FILE:
-        return QStringLiteral("无法创建文件 %1：%2").arg(file, system);
+    case LXW_ERROR_CREATING_XLSX_FILE: return QStringLiteral("无法创建文件 %1：%2").arg(file, system);
     case LXW_ERROR_CREATING_TMPFILE:
-    case LXW_ERROR_READING_TMPFILE:
-        return QStringLiteral("无法使用临时文件：%1").arg(system);
+    case LXW_ERROR_READING_TMPFILE: return QStringLiteral("无法使用临时文件：%1").arg(system);
     case LXW_ERROR_ZIP_FILE_OPERATION:
     case LXW_ERROR_ZIP_FILE_ADD:
-    case LXW_ERROR_ZIP_CLOSE:
-        return QStringLiteral("写入文件 %1 时出错：%2").arg(file, system);
-    default:
-        return QString::fromUtf8(lxw_strerror(error));
+    case LXW_ERROR_ZIP_CLOSE: return QStringLiteral("写入文件 %1 时出错：%2").arg(file, system);
+    default: return QString::fromUtf8(lxw_strerror(error));
     }
 }
 
@@ -115,15 +112,11 @@ QString shownText(const ReportCell& cell)
 {
     switch (cell.kind) {
     case ReportCell::Blank: return QString();
-    case ReportCell::Text: {
-        qsizetype end = cell.text.size();
-        while (end > 0 && cell.text[end - 1] == u' ')
-            --end;
-        return cell.text.left(end);
-    }
+    case ReportCell::Text: return trimTrailingBlanks(cell.text);
     case ReportCell::Number: return platform::generalText(cell.number);
     case ReportCell::Date:
-        return hasTimeOfDay(cell.date) ? platform::formatDateText(cell.date) : platform::formatShortDate(cell.date.date());
+        return hasTimeOfDay(cell.date) ? platform::formatDateText(cell.date)
+                                       : platform::formatShortDate(cell.date.date());
     }
     return QString();
 }
@@ -131,24 +124,22 @@ QString shownText(const ReportCell& cell)
 void check(lxw_error error, lxw_row_t row, lxw_col_t col)
 {
     switch (error) {
-    case LXW_NO_ERROR:
-        return;
+    case LXW_NO_ERROR: return;
     case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
-        throw ReportWriteError(QStringLiteral("单元格 %1 的文字超过了工作表单元格能容纳的 32767 个字符。")
-                                   .arg(cellName(row, col)));
+        throw ReportWriteError(
+            QStringLiteral("单元格 %1 的文字超过了工作表单元格能容纳的 32767 个字符。").arg(cellName(row, col)));
     case LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE:
         throw ReportWriteError(QStringLiteral("报表超出了工作表的范围（最多 %1 行）。").arg(LXW_ROW_MAX));
     default:
-        throw ReportWriteError(QStringLiteral("单元格 %1：%2").arg(cellName(row, col), QString::fromUtf8(lxw_strerror(error))));
+        throw ReportWriteError(
+            QStringLiteral("单元格 %1：%2").arg(cellName(row, col), QString::fromUtf8(lxw_strerror(error))));
     }
 }
 
 void writeCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const ReportCell& cell, const CellFormats& formats)
 {
     switch (cell.kind) {
-    case ReportCell::Blank:
-        check(worksheet_write_blank(sheet, row, col, formats.plain), row, col);
-        return;
+    case ReportCell::Blank: check(worksheet_write_blank(sheet, row, col, formats.plain), row, col); return;
     case ReportCell::Text:
         if (cell.text.isEmpty())
             check(worksheet_write_blank(sheet, row, col, formats.plain), row, col);
@@ -160,13 +151,15 @@ void writeCell(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, const ReportC
         return;
     case ReportCell::Date:
         if (!sheetCanHold(cell.date)) {
-            check(worksheet_write_string(sheet, row, col, shownText(cell).toUtf8().constData(), formats.plain), row, col);
+            check(worksheet_write_string(sheet, row, col, shownText(cell).toUtf8().constData(), formats.plain), row,
+                  col);
             return;
         }
         const QDate d = cell.date.date();
         const QTime t = cell.date.time();
         lxw_datetime value{d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second() + t.msec() / 1000.0};
-        check(worksheet_write_datetime(sheet, row, col, &value, hasTimeOfDay(cell.date) ? formats.dateTime : formats.date),
+        check(worksheet_write_datetime(sheet, row, col, &value,
+                                       hasTimeOfDay(cell.date) ? formats.dateTime : formats.date),
               row, col);
         return;
     }
@@ -178,10 +171,11 @@ int displayWidth(const QString& text)
 {
     int width = 0;
     for (const char32_t c : text.toUcs4()) {
-        const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) || (c >= 0x3041 && c <= 0x33FF)
-            || (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF)
-            || (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F)
-            || (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+        const bool wide =
+            (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) || (c >= 0x3041 && c <= 0x33FF) ||
+            (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) ||
+            (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+            (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
         width += wide ? 2 : 1;
     }
     return width;

@@ -10,8 +10,7 @@ namespace stock {
 // Why a report workbook could not be written, in words for the user.
 class ReportWriteError : public std::runtime_error {
 public:
-    explicit ReportWriteError(const QString& reason)
-        : std::runtime_error(reason.toStdString()), reason_(reason) {}
+    explicit ReportWriteError(const QString& reason) : std::runtime_error(reason.toStdString()), reason_(reason) {}
 
     const QString& reason() const { return reason_; }
 

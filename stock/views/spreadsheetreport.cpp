@@ -63,7 +63,7 @@ QString saveReport(const ReportTable& table, const QString& folder, const QDateT
     const QString base = table.title + u'-' + stamp.toString(QStringLiteral("yyyyMMdd-HHmmss"));
     for (int n = 1;; ++n) {
         const QString name = n == 1 ? base : base + QStringLiteral("-%1").arg(n);
-        const QString target = QDir(folder).filePath(name + QStringLiteral(".xlsx"));
+        QString target = QDir(folder).filePath(name + QStringLiteral(".xlsx"));
         // Renaming never replaces an existing file; a taken name moves on to the next.
         if (part.renameTo(target))
             return target;
@@ -86,13 +86,13 @@ void setReportOpener(ReportOpener opener)
 
 QString printReport(QWidget* parent, StockDatabase& database)
 {
-    const ReportKind* kind = reportKind(ReportView);
+    const ReportKind* kind = reportKind(viewState().reportView);
     if (!kind)
         return {};
     QString saved;
     bool opened = false;
     try {
-        Cursor cursor = database.queryFiltered(kind->select, FilterClause[kind->view], kind->tail);
+        Cursor cursor = database.queryFiltered(kind->select, viewState().filterClause[kind->view], kind->tail);
         if (cursor.eof())
             return {};
         BusyPointer busy;
@@ -104,7 +104,8 @@ QString printReport(QWidget* parent, StockDatabase& database)
         showDatabaseError(parent, error);
         return {};
     } catch (const ReportWriteError& error) {
-        platform::showMessage(parent, QStringLiteral("报表没有保存：%1").arg(error.reason()), QStringLiteral("错误提示"));
+        platform::showMessage(parent, QStringLiteral("报表没有保存：%1").arg(error.reason()),
+                              QStringLiteral("错误提示"));
         return {};
     }
     if (!opened)

@@ -9,7 +9,7 @@ namespace stock {
 
 class StockDatabase;
 
-// 打印: writes the view named by ReportView, with that view's FilterClause, into a new
+// 打印: writes the view named by reportView, with that view's filterClause, into a new
 // workbook in the reports folder and opens it with the desktop's program for workbooks.
 // Nothing happens for no view or when the filter selects no row. The workbook is named
 // after its title and the time, e.g. 库存报表-20261212-153000.xlsx (with "-2", "-3" … when

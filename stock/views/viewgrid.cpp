@@ -1,8 +1,10 @@
 #include "stock/views/viewgrid.h"
 
 #include "platform/dialogs.h"
+#include "stock/database/blanks.h"
 #include "stock/database/cursor.h"
 #include "stock/database/databaseerror.h"
+#include "stock/database/warehousenames.h"
 #include "stock/rules/voucherrecord.h"
 #include "stock/startup/databaseerrormessage.h"
 
@@ -33,7 +35,7 @@ platform::Variant shownValue(const Cursor& cursor, const QString& table, const Q
     platform::Variant value = cursor.field(column);
     if (value.isNull())
         throw DatabaseError(QStringLiteral("%1中 ID 为 %2 的行的“%3”是空值，不能显示。")
-                                .arg(table, cursor.field(QStringLiteral("ID")).toText(), column));
+                                .arg(table, cursor.field(names::kId).toText(), column));
     return value;
 }
 
@@ -45,9 +47,9 @@ QString shownText(const Cursor& cursor, const QString& table, const QString& col
 void throwUnconvertible(const Cursor& cursor, const QString& table, const QString& column,
                         const platform::AutomationError& error)
 {
-    throw DatabaseError(QStringLiteral("%1中 ID 为 %2 的行的“%3”无法转换：%4")
-                            .arg(table, cursor.field(QStringLiteral("ID")).toText(), column,
-                                 platform::AutomationError::describe(error.kind())));
+    throw DatabaseError(
+        QStringLiteral("%1中 ID 为 %2 的行的“%3”无法转换：%4")
+            .arg(table, cursor.field(names::kId).toText(), column, platform::AutomationError::describe(error.kind())));
 }
 
 ViewOutcome buildReportingFaults(QWidget* parent, const std::function<ViewOutcome()>& build)
@@ -57,7 +59,8 @@ ViewOutcome buildReportingFaults(QWidget* parent, const std::function<ViewOutcom
     } catch (const DatabaseError& e) {
         showDatabaseError(parent, e);
     } catch (const platform::AutomationError& e) {
-        platform::showMessage(parent, QStringLiteral("表格控件出错：%1").arg(platform::AutomationError::describe(e.kind())),
+        platform::showMessage(parent,
+                              QStringLiteral("表格控件出错：%1").arg(platform::AutomationError::describe(e.kind())),
                               QStringLiteral("错误提示"));
     }
     return ViewOutcome::Unchanged;

@@ -27,7 +27,7 @@ struct ViewColumn {
     QString header;
     std::int16_t width;
     std::int16_t alignment;
-    std::int16_t type;                            // editor kind
+    std::int16_t type;                           // editor kind
     std::vector<platform::Variant> parameters{}; // nTypeP2 onwards, as many as the kind takes
 };
 

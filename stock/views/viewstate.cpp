@@ -2,9 +2,10 @@
 
 namespace stock {
 
-std::int16_t CurrentView = kNoView;
-std::array<QString, 4> FilterClause;
-bool FilterConfirmed = false;
-std::int16_t ReportView = kNoView;
+ViewState& viewState()
+{
+    static ViewState state;
+    return state;
+}
 
 } // namespace stock

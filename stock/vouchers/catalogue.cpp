@@ -1,6 +1,7 @@
 #include "stock/vouchers/catalogue.h"
 
 #include "platform/dialogs.h"
+#include "stock/database/blanks.h"
 #include "stock/database/stockdatabase.h"
 #include "stock/database/warehouseconnection.h"
 #include "stock/rules/voucherrecord.h"
@@ -8,8 +9,11 @@
 
 namespace stock {
 
-NewName NewNameRecord;
-bool NewNameSaved = false;
+CatalogueState& catalogueState()
+{
+    static CatalogueState state;
+    return state;
+}
 
 namespace {
 
@@ -23,7 +27,8 @@ std::int16_t itemNumberOf(const Variant& value, const QString& what)
     try {
         return value.toInt16();
     } catch (const platform::AutomationError&) {
-        throw DatabaseError(QStringLiteral("%1“%2”不是有效的编号。").arg(what, value.isNull() ? QStringLiteral("空值") : value.toText()));
+        throw DatabaseError(QStringLiteral("%1“%2”不是有效的编号。")
+                                .arg(what, value.isNull() ? QStringLiteral("空值") : value.toText()));
     }
 }
 
@@ -100,13 +105,15 @@ CatalogueAddition addCatalogueName(StockDatabase& database, const QString& name,
 std::optional<QString> AddUnit(QWidget* parent)
 {
     // An empty answer (Cancel included) is a unit like any other.
-    const QString unit = trimBlanks(platform::inputBox(parent, QStringLiteral("输入新单位"), QStringLiteral("单位"), QString()));
+    const QString unit =
+        trimBlanks(platform::inputBox(parent, QStringLiteral("输入新单位"), QStringLiteral("单位"), QString()));
     return addToTable(parent, QStringLiteral("单位"), unit);
 }
 
 std::optional<QString> AddMerchant(QWidget* parent)
 {
-    const QString merchant = trimBlanks(platform::inputBox(parent, QStringLiteral("输入新货商"), QStringLiteral("货商"), QString()));
+    const QString merchant =
+        trimBlanks(platform::inputBox(parent, QStringLiteral("输入新货商"), QStringLiteral("货商"), QString()));
     if (merchant.isEmpty())
         return std::nullopt;
     return addToTable(parent, QStringLiteral("货商"), merchant);

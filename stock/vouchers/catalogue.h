@@ -18,13 +18,17 @@ struct NewName {
 };
 
 // Module-level values of the add-name dialog.
-extern NewName NewNameRecord;
-extern bool NewNameSaved;
+struct CatalogueState {
+    NewName newNameRecord;
+    bool newNameSaved = false;
+};
+
+CatalogueState& catalogueState();
 
 enum class CatalogueAddition {
-    Added,            // a row was added
+    Added,             // a row was added
     AlreadyCatalogued, // the pair of code and name is there already
-    NumbersExhausted, // a new name would need a number beyond 32767
+    NumbersExhausted,  // a new name would need a number beyond 32767
 };
 
 // Catalogues the pair (`code`, `name`), both trimmed, `name` not empty. A new name takes the

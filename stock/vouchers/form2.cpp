@@ -4,6 +4,7 @@
 #include "platform/formgeometry.h"
 #include "platform/locale.h"
 #include "platform/variant.h"
+#include "stock/database/blanks.h"
 #include "stock/database/warehouseconnection.h"
 #include "stock/vouchers/catalogue.h"
 #include "stock/vouchers/form3.h"
@@ -64,6 +65,7 @@ Form2::Form2(QWidget* parent) : VoucherForm(parent, VoucherKind::Inbound, 1320, 
     setTabOrder(Text8, Text9);
     Text1->setFocus();
 
+    // clang-format off
     setKeys(Text1, [this] { lookUpNumber(); Text2->setFocus(); }, focusTo(Text2), {});
     setKeys(Text2, [this] { List1->hide(); Text3->setFocus(); },
             [this] {
@@ -93,6 +95,7 @@ Form2::Form2(QWidget* parent) : VoucherForm(parent, VoucherKind::Inbound, 1320, 
             },
             focusTo(Text7));
     setKeys(Text8, focusTo(Command2), {}, focusTo(Text9));
+    // clang-format on
 
     connect(Text2, &QLineEdit::textChanged, this, &Form2::searchNames);
     connect(Command1, &QPushButton::clicked, this, &Form2::reject);
@@ -172,7 +175,9 @@ bool& Form2::autoHideFlagOf(PickList* list)
 
 QString Form2::addEntryOf(PickList* list) const
 {
-    return list == List1 ? QStringLiteral("添加名称") : list == List2 ? QStringLiteral("添加单位") : QStringLiteral("添加货商");
+    return list == List1   ? QStringLiteral("添加名称")
+           : list == List2 ? QStringLiteral("添加单位")
+                           : QStringLiteral("添加货商");
 }
 
 void Form2::fillDirection(Voucher& record, double quantity)
@@ -184,18 +189,20 @@ void Form2::fillDirection(Voucher& record, double quantity)
 
 void Form2::addmc()
 {
-    NewNameRecord = {fixedWidth(QString(), NewName::NameWidth), fixedWidth(QString(), NewName::CodeWidth)};
-    NewNameSaved = false;
+    CatalogueState& added = catalogueState();
+    added.newNameRecord = {fixedWidth(QString(), NewName::NameWidth), fixedWidth(QString(), NewName::CodeWidth)};
+    added.newNameSaved = false;
     showAddNameDialog();
-    if (!NewNameSaved)
+    if (!added.newNameSaved)
         return;
-    const QString name = trimBlanks(NewNameRecord.name);
-    const QString code = trimBlanks(NewNameRecord.code);
+    const QString name = trimBlanks(added.newNameRecord.name);
+    const QString code = trimBlanks(added.newNameRecord.code);
     if (name.isEmpty())
         return;
     try {
         if (addCatalogueName(warehouse(), name, code) == CatalogueAddition::NumbersExhausted)
-            platform::showMessage(this, QStringLiteral("编号已经用到 32767，不能再给新名称编号!"), QStringLiteral("提示"));
+            platform::showMessage(this, QStringLiteral("编号已经用到 32767，不能再给新名称编号!"),
+                                  QStringLiteral("提示"));
     } catch (const DatabaseError& e) {
         reportDatabaseError(e);
     }

@@ -1,6 +1,7 @@
 #include "stock/vouchers/form3.h"
 
 #include "platform/formgeometry.h"
+#include "stock/database/blanks.h"
 #include "stock/rules/voucherrecord.h"
 #include "stock/vouchers/catalogue.h"
 
@@ -62,8 +63,8 @@ Form3::Form3(QWidget* parent) : QDialog(parent)
     Text3->installEventFilter(this);
 
     // Load: the fields show what addmc has just blanked.
-    Text2->setText(trimBlanks(NewNameRecord.code));
-    Text3->setText(trimBlanks(NewNameRecord.name));
+    Text2->setText(trimBlanks(catalogueState().newNameRecord.code));
+    Text3->setText(trimBlanks(catalogueState().newNameRecord.name));
 
     connect(Command1, &QPushButton::clicked, this, &Form3::reject);
     connect(Command2, &QPushButton::clicked, this, &Form3::Command2_Click);
@@ -86,9 +87,10 @@ bool Form3::eventFilter(QObject* watched, QEvent* event)
 
 void Form3::Command2_Click()
 {
-    NewNameRecord.code = fixedWidth(Text2->text(), NewName::CodeWidth);
-    NewNameRecord.name = fixedWidth(Text3->text(), NewName::NameWidth);
-    NewNameSaved = true;
+    CatalogueState& added = catalogueState();
+    added.newNameRecord.code = fixedWidth(Text2->text(), NewName::CodeWidth);
+    added.newNameRecord.name = fixedWidth(Text3->text(), NewName::NameWidth);
+    added.newNameSaved = true;
     closing_ = true;
     accept();
     closing_ = false;
@@ -96,7 +98,7 @@ void Form3::Command2_Click()
 
 void Form3::reject()
 {
-    NewNameSaved = false;
+    catalogueState().newNameSaved = false;
     closing_ = true;
     QDialog::reject();
     closing_ = false;

@@ -19,7 +19,7 @@ public:
     QLabel* Label1;
     QLineEdit* Text2; // 编码
     QLabel* Label2;
-    QLineEdit* Text3; // 名称
+    QLineEdit* Text3;      // 名称
     QPushButton* Command1; // 取消
     QPushButton* Command2; // 保存
 
@@ -38,7 +38,7 @@ private:
 };
 
 // Shows the add-name dialog modally, making it first when there is none, and destroys it
-// afterwards when it was closed by its close box. Leaves NewNameRecord and NewNameSaved.
+// afterwards when it was closed by its close box. Leaves newNameRecord and newNameSaved.
 void showAddNameDialog();
 
 } // namespace stock

@@ -4,6 +4,7 @@
 #include "platform/formgeometry.h"
 #include "platform/locale.h"
 #include "platform/variant.h"
+#include "stock/database/blanks.h"
 #include "stock/database/warehouseconnection.h"
 #include "stock/rules/stockcheck.h"
 #include "stock/vouchers/picklist.h"
@@ -45,6 +46,7 @@ Form4::Form4(QWidget* parent) : VoucherForm(parent, VoucherKind::Outbound, 1560,
     setTabOrder(Command2, Text8);
     Text1->setFocus();
 
+    // clang-format off
     setKeys(Text1, [this] { lookUpNumber(); Text2->setFocus(); }, focusTo(Text2), {});
     setKeys(Text2, [this] { List1->hide(); Text3->setFocus(); }, [this] { openList(List1, NameListAutoHide); },
             focusTo(Text1));
@@ -54,6 +56,7 @@ Form4::Form4(QWidget* parent) : VoucherForm(parent, VoucherKind::Outbound, 1560,
     setKeys(Text6, focusTo(Text7), focusTo(Text7), focusTo(Text5));
     setKeys(Text7, focusTo(Text8), focusTo(Text8), focusTo(Text6));
     setKeys(Text8, focusTo(Command2), {}, focusTo(Text7));
+    // clang-format on
 
     connect(Text2, &QLineEdit::textChanged, this, &Form4::searchNames);
     connect(Command1, &QPushButton::clicked, this, &Form4::reject);
@@ -133,7 +136,8 @@ void Form4::checkstock()
         return;
     StockCheck check;
     try {
-        check = checkStock(warehouse(), trimBlanks(Text2->text()), trimBlanks(Text3->text()), static_cast<float>(quantity));
+        check =
+            checkStock(warehouse(), trimBlanks(Text2->text()), trimBlanks(Text3->text()), static_cast<float>(quantity));
     } catch (const DatabaseError& e) {
         reportDatabaseError(e);
         return;
@@ -145,7 +149,7 @@ void Form4::checkstock()
     case StockCheck::Valued: break;
     }
     Text6->setText(platform::generalText(check.amount));
-    Text4->setText(unitPriceText(check.amount / quantity));
+    Text4->setText(unitPriceText(static_cast<double>(check.amount) / quantity));
 }
 
 } // namespace stock

@@ -4,6 +4,7 @@
 #include "platform/formgeometry.h"
 #include "platform/locale.h"
 #include "platform/variant.h"
+#include "stock/database/blanks.h"
 #include "stock/database/databaseerror.h"
 #include "stock/database/warehouseconnection.h"
 #include "stock/startup/databaseerrormessage.h"
@@ -33,7 +34,9 @@ QString textOf(const platform::Variant& value)
 QString containsPattern(const QString& text)
 {
     QString escaped = text;
-    escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
+    escaped.replace(u'\\', QStringLiteral("\\\\"))
+        .replace(u'%', QStringLiteral("\\%"))
+        .replace(u'_', QStringLiteral("\\_"));
     return u'%' + escaped + u'%';
 }
 
@@ -216,7 +219,8 @@ void VoucherForm::trimInPlace(QLineEdit* field)
 void VoucherForm::lookUpNumber()
 {
     try {
-        Cursor rows = warehouse().query(QStringLiteral("select * from 名称表 where 编号=?"), {trimBlanks(Text1->text())});
+        Cursor rows =
+            warehouse().query(QStringLiteral("select * from 名称表 where 编号=?"), {trimBlanks(Text1->text())});
         if (!rows.eof()) {
             const QString name = textOf(rows.field(QStringLiteral("名称")));
             rows.close();
@@ -284,8 +288,9 @@ void VoucherForm::fillTableList(QLineEdit* field, PickList* list, const QString&
 void VoucherForm::chooseName()
 {
     const int position = List1->currentRow();
-    const std::size_t index = static_cast<std::size_t>(position + 1);
-    const NameRow row = index < NameRows.size() ? NameRows[index] : NameRow{};
+    // The rows follow the blank row 0; no selection (-1) takes the blank row.
+    const qsizetype index = qsizetype{position} + 1;
+    const NameRow row = index < std::ssize(NameRows) ? NameRows[static_cast<std::size_t>(index)] : NameRow{};
     Text1->setText(row.number);
     Text2->setText(row.name);
     leaveList(List1, Text3);
@@ -312,7 +317,7 @@ void VoucherForm::leaveList(PickList* list, QWidget* target)
 
 void VoucherForm::Command2_Click()
 {
-    Voucher& record = VoucherRecord;
+    Voucher& record = voucherState().voucherRecord;
     record.number = fixedWidth(Text1->text(), Voucher::NumberWidth);
     record.name = fixedWidth(Text2->text(), Voucher::NameWidth);
     record.unit = fixedWidth(Text3->text(), Voucher::UnitWidth);
@@ -355,13 +360,19 @@ void VoucherForm::Command2_Click()
         reportDatabaseError(e);
         return;
     }
-    (kind_ == VoucherKind::Inbound ? InboundSaved : OutboundSaved) = true;
+    savedFlag() = true;
     accept();
+}
+
+bool& VoucherForm::savedFlag() const
+{
+    VoucherState& state = voucherState();
+    return kind_ == VoucherKind::Inbound ? state.inboundSaved : state.outboundSaved;
 }
 
 void VoucherForm::reject()
 {
-    (kind_ == VoucherKind::Inbound ? InboundSaved : OutboundSaved) = false;
+    savedFlag() = false;
     QDialog::reject();
 }
 

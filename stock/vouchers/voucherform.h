@@ -33,16 +33,16 @@ struct NameRow {
 class VoucherForm : public QDialog {
     Q_OBJECT
 public:
-    QLineEdit* Text1; // 编号
-    QLineEdit* Text2; // 名称
-    QLineEdit* Text3; // 单位
-    QLineEdit* Text4; // 单价
-    QLineEdit* Text5; // 入库数量 / 出库数量
-    QLineEdit* Text6; // 金额
-    QLineEdit* Text7; // 日期
-    QLineEdit* Text8; // 备注
-    PickList* List1;  // names
-    PickList* List2;  // units
+    QLineEdit* Text1;      // 编号
+    QLineEdit* Text2;      // 名称
+    QLineEdit* Text3;      // 单位
+    QLineEdit* Text4;      // 单价
+    QLineEdit* Text5;      // 入库数量 / 出库数量
+    QLineEdit* Text6;      // 金额
+    QLineEdit* Text7;      // 日期
+    QLineEdit* Text8;      // 备注
+    PickList* List1;       // names
+    PickList* List2;       // units
     QPushButton* Command1; // 取消
     QPushButton* Command2; // 保存
 
@@ -99,7 +99,7 @@ protected:
     // 保存 fills the record's fields that depend on the direction from the quantity field's
     // leading number.
     virtual void fillDirection(Voucher& record, double quantity) = 0;
-    // 保存: fills VoucherRecord, tests it and writes the movement line; the voucher closes
+    // 保存: fills voucherRecord, tests it and writes the movement line; the voucher closes
     // only when the line is written.
     void Command2_Click();
     // Reports a database failure; the voucher stays as it is.
@@ -118,6 +118,8 @@ private:
     void focusChanged(QObject* watched, const QFocusEvent* event);
     void gotFocus(QObject* watched);
     void lostFocus(QObject* watched);
+    // The module-level flag that says whether this kind of voucher was saved last.
+    bool& savedFlag() const;
 
     struct Keys {
         Action enter;

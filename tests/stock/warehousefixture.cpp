@@ -4,6 +4,9 @@
 #include "stock/database/warehousefiles.h"
 #include "stock/startup/programend.h"
 #include "stock/startup/programstate.h"
+#include "stock/rules/voucherrecord.h"
+#include "stock/views/viewstate.h"
+#include "stock/vouchers/catalogue.h"
 #include "stockry/config.h"
 
 #include <QApplication>
@@ -19,7 +22,7 @@ WarehouseFixture::WarehouseFixture()
         qFatal("cannot copy the warehouse template %s", STOCKRY_TEMPLATE_PATH);
     stock::setApplicationFolder(dir_.path());
     stock::setProgramEndHandler([this] { ++programEnds; });
-    stock::programState() = {};
+    resetModuleValues();
 }
 
 WarehouseFixture::~WarehouseFixture()
@@ -27,7 +30,15 @@ WarehouseFixture::~WarehouseFixture()
     stock::closeWarehouse();
     stock::setProgramEndHandler({});
     stock::setApplicationFolder({});
+    resetModuleValues();
+}
+
+void WarehouseFixture::resetModuleValues()
+{
     stock::programState() = {};
+    stock::viewState() = {};
+    stock::voucherState() = {};
+    stock::catalogueState() = {};
 }
 
 QString WarehouseFixture::path(const QString& fileName) const
@@ -76,7 +87,7 @@ void signInWith(const QStringList& passwords, QStringList* userNames)
     if (passwords.isEmpty())
         return;
     const QStringList rest = passwords.mid(1);
-    const QString password = passwords.first();
+    const QString& password = passwords.first();
     whenModalShown([password, rest, userNames](QWidget* dialog) {
         auto* user = dialog->findChild<QLineEdit*>(QStringLiteral("Text1"));
         auto* box = dialog->findChild<QLineEdit*>(QStringLiteral("Text2"));

@@ -11,7 +11,8 @@ class QLineEdit;
 
 // A temporary application folder holding a copy of the template the build made, the
 // scripted message and input boxes, and an end-of-program hook that records instead of
-// ending. Everything is put back when it goes.
+// ending. The program's module-level values start and end cleared. Everything is put back
+// when it goes.
 class WarehouseFixture {
 public:
     WarehouseFixture();
@@ -21,8 +22,10 @@ public:
     QString path(const QString& fileName) const;
     QStringList files() const; // the folder's file names, sorted
 
-    static QString defaultPassword(); // the build's default password
+    static QString defaultPassword();  // the build's default password
     static QByteArray templateBytes(); // the template the build made
+    // Clears the module-level values of every module, as at the program's start.
+    static void resetModuleValues();
 
     ScriptedResponder responder;
     int programEnds = 0;

@@ -4,6 +4,7 @@
 #include "stock/database/warehousefiles.h"
 #include "stock/rules/passworddigest.h"
 #include "tests/stock/warehousefixture.h"
+#include "tests/support/filecontents.h"
 
 #include <QFile>
 #include <QTest>
@@ -16,12 +17,6 @@ using stock::DatabaseError;
 using stock::StockDatabase;
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A fresh warehouse 0 made from the template, opened.
 std::unique_ptr<StockDatabase> openWarehouse0()
@@ -36,20 +31,19 @@ QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
 }
 
-const QString kInsertMovement = QStringLiteral(
-    "insert into 入出库表(编号,名称,单位,单价,入库数量,出库数量,入库金额,出库金额,金额,日期,备注,货商) "
-    "values(?,?,?,?,?,?,?,?,?,?,?,?)");
+const QString kInsertMovement =
+    QStringLiteral("insert into 入出库表(编号,名称,单位,单价,入库数量,出库数量,入库金额,出库金额,金额,日期,备注,货商) "
+                   "values(?,?,?,?,?,?,?,?,?,?,?,?)");
 
 // One movement line: inbound when `in` > 0, else outbound of `out`; amounts in 1/10000.
-void addMovement(StockDatabase& db, const QString& name, const QString& unit, float in, float out,
-                 std::int64_t amount, const QDateTime& date)
+void addMovement(StockDatabase& db, const QString& name, const QString& unit, float in, float out, std::int64_t amount,
+                 const QDateTime& date)
 {
     const bool inbound = in > 0;
-    db.execute(kInsertMovement,
-               {QStringLiteral("00001"), name, unit, Variant::currency(10000), Variant(in), Variant(out),
-                Variant::currency(inbound ? amount : 0), Variant::currency(inbound ? 0 : amount),
-                Variant::currency(inbound ? amount : -amount), Variant::fromDateTime(date), QStringLiteral("备注"),
-                QStringLiteral("货商")});
+    db.execute(kInsertMovement, {QStringLiteral("00001"), name, unit, Variant::currency(10000), Variant(in),
+                                 Variant(out), Variant::currency(inbound ? amount : 0),
+                                 Variant::currency(inbound ? 0 : amount), Variant::currency(inbound ? amount : -amount),
+                                 Variant::fromDateTime(date), QStringLiteral("备注"), QStringLiteral("货商")});
 }
 
 QStringList names(Cursor cursor, const QString& column)
@@ -121,7 +115,8 @@ void TestStockDatabase::templateContents()
     Cursor account = db->query(QStringLiteral("select * from 账号"));
     QVERIFY(!account.eof());
     QCOMPARE(account.field(QStringLiteral("用户")).toText(), QStringLiteral("admin"));
-    QCOMPARE(account.field(QStringLiteral("密码")).toText(), stock::PasswordDigest(WarehouseFixture::defaultPassword()));
+    QCOMPARE(account.field(QStringLiteral("密码")).toText(),
+             stock::PasswordDigest(WarehouseFixture::defaultPassword()));
     account.moveNext();
     QVERIFY(account.eof());
 
@@ -142,17 +137,23 @@ void TestStockDatabase::schemaObjects()
 {
     WarehouseFixture fx;
     auto db = openWarehouse0();
-    Cursor objects = db->query(
-        QStringLiteral("select type || ' ' || name || ' ' || tbl_name as 对象 from sqlite_master "
-                       "where name not like 'sqlite_%' order by type, name"));
+    Cursor objects =
+        db->query(QStringLiteral("select type || ' ' || name || ' ' || tbl_name as 对象 from sqlite_master "
+                                 "where name not like 'sqlite_%' order by type, name"));
     QStringList expected = {
-        QStringLiteral("index 入出库表_ID 入出库表"), QStringLiteral("index 单位_ID 单位"),
-        QStringLiteral("index 名称表_ID 名称表"),     QStringLiteral("index 货商_ID 货商"),
+        QStringLiteral("index 入出库表_ID 入出库表"),
+        QStringLiteral("index 单位_ID 单位"),
+        QStringLiteral("index 名称表_ID 名称表"),
+        QStringLiteral("index 货商_ID 货商"),
         QStringLiteral("index 入出库表_名称_单位 入出库表"),
-        QStringLiteral("table 入出库表 入出库表"),    QStringLiteral("table 单位 单位"),
-        QStringLiteral("table 名称表 名称表"),        QStringLiteral("table 库存表 库存表"),
-        QStringLiteral("table 月统计表 月统计表"),    QStringLiteral("table 编号 编号"),
-        QStringLiteral("table 账号 账号"),            QStringLiteral("table 货商 货商"),
+        QStringLiteral("table 入出库表 入出库表"),
+        QStringLiteral("table 单位 单位"),
+        QStringLiteral("table 名称表 名称表"),
+        QStringLiteral("table 库存表 库存表"),
+        QStringLiteral("table 月统计表 月统计表"),
+        QStringLiteral("table 编号 编号"),
+        QStringLiteral("table 账号 账号"),
+        QStringLiteral("table 货商 货商"),
         QStringLiteral("view 总库存表 总库存表"),
     };
     std::sort(expected.begin(), expected.end());
@@ -166,9 +167,10 @@ void TestStockDatabase::columnsReadBackAsTheirKinds()
     WarehouseFixture fx;
     auto db = openWarehouse0();
     addMovement(*db, QStringLiteral("螺丝"), QStringLiteral("个"), 2.5f, 0, 25000, at(2024, 1, 5, 13, 4, 5));
-    db->execute(QStringLiteral("insert into 库存表(名称,单位,入库数量,出库数量,入库金额,出库金额,金额) values(?,?,?,?,?,?,?)"),
-                {QStringLiteral("螺丝"), QStringLiteral("个"), std::int32_t(3), std::int32_t(1), std::int32_t(30),
-                 std::int32_t(10), std::int32_t(20)});
+    db->execute(
+        QStringLiteral("insert into 库存表(名称,单位,入库数量,出库数量,入库金额,出库金额,金额) values(?,?,?,?,?,?,?)"),
+        {QStringLiteral("螺丝"), QStringLiteral("个"), std::int32_t(3), std::int32_t(1), std::int32_t(30),
+         std::int32_t(10), std::int32_t(20)});
     db->execute(QStringLiteral("insert into 月统计表(年,月,入库金额,出库金额,金额) values(?,?,?,?,?)"),
                 {std::int32_t(2024), std::int32_t(1), std::int32_t(30), std::int32_t(10), std::int32_t(20)});
 
@@ -178,23 +180,23 @@ void TestStockDatabase::columnsReadBackAsTheirKinds()
         Variant::Type type;
     };
     const Expect expected[] = {
-        {"入出库表", "ID", Variant::Long},        {"入出库表", "编号", Variant::String},
-        {"入出库表", "名称", Variant::String},    {"入出库表", "单位", Variant::String},
-        {"入出库表", "单价", Variant::Currency},  {"入出库表", "入库数量", Variant::Single},
-        {"入出库表", "出库数量", Variant::Single}, {"入出库表", "入库金额", Variant::Currency},
+        {"入出库表", "ID", Variant::Long},           {"入出库表", "编号", Variant::String},
+        {"入出库表", "名称", Variant::String},       {"入出库表", "单位", Variant::String},
+        {"入出库表", "单价", Variant::Currency},     {"入出库表", "入库数量", Variant::Single},
+        {"入出库表", "出库数量", Variant::Single},   {"入出库表", "入库金额", Variant::Currency},
         {"入出库表", "出库金额", Variant::Currency}, {"入出库表", "金额", Variant::Currency},
-        {"入出库表", "日期", Variant::Date},      {"入出库表", "备注", Variant::String},
-        {"入出库表", "货商", Variant::String},    {"库存表", "入库数量", Variant::Long},
-        {"库存表", "金额", Variant::Long},        {"月统计表", "年", Variant::Long},
-        {"月统计表", "出库金额", Variant::Long},  {"账号", "密码", Variant::String},
+        {"入出库表", "日期", Variant::Date},         {"入出库表", "备注", Variant::String},
+        {"入出库表", "货商", Variant::String},       {"库存表", "入库数量", Variant::Long},
+        {"库存表", "金额", Variant::Long},           {"月统计表", "年", Variant::Long},
+        {"月统计表", "出库金额", Variant::Long},     {"账号", "密码", Variant::String},
     };
     for (const Expect& e : expected) {
         Cursor c = db->query(QStringLiteral("select * from ") + QString::fromUtf8(e.table));
         QVERIFY(!c.eof());
         const Variant v = c.field(QString::fromUtf8(e.column));
         QVERIFY2(v.type() == e.type, qPrintable(QStringLiteral("%1.%2 has type %3")
-                                                     .arg(QString::fromUtf8(e.table), QString::fromUtf8(e.column))
-                                                     .arg(int(v.type()))));
+                                                    .arg(QString::fromUtf8(e.table), QString::fromUtf8(e.column))
+                                                    .arg(int(v.type()))));
     }
 
     Cursor line = db->query(QStringLiteral("select * from 入出库表"));
@@ -224,9 +226,9 @@ void TestStockDatabase::storedForms()
                  Variant(1.1f), Variant(0.0f), Variant::currency(0), Variant::currency(0), Variant::currency(-5),
                  Variant::fromDateTime(at(2007, 12, 1, 9, 5, 0)), QString(), QString()});
     // Computed columns carry no kind: they show what the engine keeps.
-    Cursor raw = db->query(QStringLiteral(
-        "select 单价 + 0 as 单价值, 入库数量 + 0 as 数量值, 金额 + 0 as 金额值, 日期 || '' as 日期文本, "
-        "typeof(日期) as 日期类型, typeof(单价) as 单价类型 from 入出库表"));
+    Cursor raw = db->query(
+        QStringLiteral("select 单价 + 0 as 单价值, 入库数量 + 0 as 数量值, 金额 + 0 as 金额值, 日期 || '' as 日期文本, "
+                       "typeof(日期) as 日期类型, typeof(单价) as 单价类型 from 入出库表"));
     QCOMPARE(raw.field(QStringLiteral("单价值")).toDouble(), 12.3457);
     QCOMPARE(raw.field(QStringLiteral("数量值")).toDouble(), static_cast<double>(1.1f));
     QCOMPARE(raw.field(QStringLiteral("金额值")).toDouble(), -0.0005);
@@ -285,20 +287,19 @@ void TestStockDatabase::engineRefusesValuesItsColumnCannotHold_data()
 {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<Variant>("value");
-    QTest::newRow("date as slash text")
-        << QStringLiteral("insert into 入出库表(日期) values(?)") << Variant(QStringLiteral("2007/12/1"));
+    QTest::newRow("date as slash text") << QStringLiteral("insert into 入出库表(日期) values(?)")
+                                        << Variant(QStringLiteral("2007/12/1"));
     QTest::newRow("a line without a date")
         << QStringLiteral("insert into 入出库表(名称) values(?)") << Variant(QStringLiteral("螺丝"));
-    QTest::newRow("a date beyond 9999")
-        << QStringLiteral("insert into 入出库表(日期) values(?)") << Variant::date(1e300);
+    QTest::newRow("a date beyond 9999") << QStringLiteral("insert into 入出库表(日期) values(?)")
+                                        << Variant::date(1e300);
     QTest::newRow("letters as an amount")
         << QStringLiteral("insert into 入出库表(单价) values(?)") << Variant(QStringLiteral("abc"));
     QTest::newRow("fraction as a whole number")
         << QStringLiteral("insert into 库存表(入库数量) values(?)") << Variant(2.5);
     QTest::newRow("text over 255 characters")
         << QStringLiteral("insert into 单位(单位) values(?)") << Variant(QString(256, u'箱'));
-    QTest::newRow("an object")
-        << QStringLiteral("insert into 单位(单位) values(?)") << Variant(platform::Font{});
+    QTest::newRow("an object") << QStringLiteral("insert into 单位(单位) values(?)") << Variant(platform::Font{});
 }
 
 void TestStockDatabase::engineRefusesValuesItsColumnCannotHold()
@@ -333,7 +334,8 @@ void TestStockDatabase::engineErrorsCarryTheReason()
     QVERIFY_THROWS_EXCEPTION(DatabaseError, db->execute(QStringLiteral("insert into 单位(单位) values(?)"), {}));
     // The connection stays usable after a failure.
     db->execute(QStringLiteral("insert into 单位(单位) values(?)"), {QStringLiteral("个")});
-    QCOMPARE(names(db->query(QStringLiteral("select * from 单位")), QStringLiteral("单位")), QStringList{QStringLiteral("个")});
+    QCOMPARE(names(db->query(QStringLiteral("select * from 单位")), QStringLiteral("单位")),
+             QStringList{QStringLiteral("个")});
 }
 
 void TestStockDatabase::cursorMovement()
@@ -499,11 +501,13 @@ void TestStockDatabase::transactionIsAllOrNothing()
         db->execute(QStringLiteral("delete from 月统计表"));
         db->execute(insert, {std::int32_t(2025), std::int32_t(2), std::int32_t(7), std::int32_t(1), std::int32_t(6)});
         if (fail)
-            db->execute(insert, {QStringLiteral("不是数"), std::int32_t(0), std::int32_t(0), std::int32_t(0), std::int32_t(0)});
+            db->execute(insert,
+                        {QStringLiteral("不是数"), std::int32_t(0), std::int32_t(0), std::int32_t(0), std::int32_t(0)});
         transaction.commit();
     };
     QVERIFY_THROWS_EXCEPTION(DatabaseError, rebuild(true));
-    QCOMPARE(names(db->query(QStringLiteral("select * from 月统计表")), QStringLiteral("年")), QStringList{QStringLiteral("2024")});
+    QCOMPARE(names(db->query(QStringLiteral("select * from 月统计表")), QStringLiteral("年")),
+             QStringList{QStringLiteral("2024")});
 
     // Left without commit for any other reason: undone as well.
     try {
@@ -512,14 +516,17 @@ void TestStockDatabase::transactionIsAllOrNothing()
         throw std::runtime_error("abandoned");
     } catch (const std::runtime_error&) {
     }
-    QCOMPARE(names(db->query(QStringLiteral("select * from 月统计表")), QStringLiteral("年")), QStringList{QStringLiteral("2024")});
+    QCOMPARE(names(db->query(QStringLiteral("select * from 月统计表")), QStringLiteral("年")),
+             QStringList{QStringLiteral("2024")});
 
     rebuild(false);
-    QCOMPARE(names(db->query(QStringLiteral("select * from 月统计表")), QStringLiteral("年")), QStringList{QStringLiteral("2025")});
+    QCOMPARE(names(db->query(QStringLiteral("select * from 月统计表")), QStringLiteral("年")),
+             QStringList{QStringLiteral("2025")});
     // Committed work is in the file for the next connection.
     db.reset();
     StockDatabase again(stock::warehousePath(0));
-    QCOMPARE(names(again.query(QStringLiteral("select * from 月统计表")), QStringLiteral("年")), QStringList{QStringLiteral("2025")});
+    QCOMPARE(names(again.query(QStringLiteral("select * from 月统计表")), QStringLiteral("年")),
+             QStringList{QStringLiteral("2025")});
 }
 
 void TestStockDatabase::unreadableFilesAreRefused_data()
@@ -537,11 +544,8 @@ void TestStockDatabase::unreadableFilesAreRefused()
     QFETCH(bool, exists);
     WarehouseFixture fx;
     const QString path = fx.path(QStringLiteral("ck5.mdb"));
-    if (exists) {
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(content);
-    }
+    if (exists)
+        QVERIFY(writeFile(path, content));
     try {
         StockDatabase db(path);
         QFAIL("the file was opened");
@@ -584,9 +588,10 @@ void TestStockDatabase::warehouseConnection()
 void TestStockDatabase::earlierWarehouseGetsTheStockCheckIndex()
 {
     WarehouseFixture fx;
-    const QString schemaQuery = QStringLiteral("select group_concat(name || ':' || ifnull(sql, ''), ';') as 对象 from "
-                                               "(select name, sql from sqlite_master where name <> '入出库表_名称_单位' "
-                                               "order by name)");
+    const QString schemaQuery =
+        QStringLiteral("select group_concat(name || ':' || ifnull(sql, ''), ';') as 对象 from "
+                       "(select name, sql from sqlite_master where name <> '入出库表_名称_单位' "
+                       "order by name)");
     const QString indexQuery =
         QStringLiteral("select count(*) as n from sqlite_master where type = 'index' and name = '入出库表_名称_单位'");
     QString schemaBefore;

@@ -4,6 +4,7 @@
 #include "stock/views/spreadsheetreport.h"
 #include "stock/views/viewstate.h"
 #include "tests/stock/warehousefixture.h"
+#include "tests/support/filecontents.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,7 +23,8 @@ namespace {
 class PrivateHome {
 public:
     explicit PrivateHome(const QByteArray& xdgDataHome = {})
-        : oldHome_(qgetenv("HOME")), oldXdg_(qgetenv("XDG_DATA_HOME")), hadXdg_(qEnvironmentVariableIsSet("XDG_DATA_HOME"))
+        : oldHome_(qgetenv("HOME")), oldXdg_(qgetenv("XDG_DATA_HOME")),
+          hadXdg_(qEnvironmentVariableIsSet("XDG_DATA_HOME"))
     {
         qputenv("HOME", dir_.path().toUtf8());
         if (xdgDataHome.isNull())
@@ -63,18 +65,6 @@ QString modeOf(const QString& path)
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return QStringLiteral("missing");
     return QString::number(st.st_mode & 07777, 8);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // An install tree under `prefix`: the program folder bin/ and, when asked, the data folder
@@ -119,6 +109,7 @@ private slots:
     void partFileIsRemovedUnlessRenamedAndReplacesNothing();
 };
 
+// clang-format off
 void TestWarehouseLocations::locations_data()
 {
     QTest::addColumn<bool>("templateBeside");
@@ -141,6 +132,7 @@ void TestWarehouseLocations::locations_data()
     QTest::newRow("installed, its template missing") << false << true << false << false
                                                      << "{prefix}/share/stockry/ck.mdb" << "{home}/.local/share/Stockry";
 }
+// clang-format on
 
 void TestWarehouseLocations::locations()
 {
@@ -192,6 +184,7 @@ void TestWarehouseLocations::installedWarehousesGoToTheUsersDataFolder()
     QCOMPARE(readFile(stock::warehousePath(3)), QByteArray("the user's warehouse"));
 }
 
+// clang-format off
 void TestWarehouseLocations::newFilesFollowTheUmask_data()
 {
     QTest::addColumn<int>("mask");
@@ -201,6 +194,7 @@ void TestWarehouseLocations::newFilesFollowTheUmask_data()
     QTest::newRow("077") << 0077 << "600" << "700";
     QTest::newRow("002") << 0002 << "664" << "775";
 }
+// clang-format on
 
 void TestWarehouseLocations::newFilesFollowTheUmask()
 {
@@ -216,12 +210,12 @@ void TestWarehouseLocations::newFilesFollowTheUmask()
     stock::StockDatabase database(stock::warehousePath(1));
     database.execute(QStringLiteral("insert into 月统计表(年,月,入库金额,出库金额,金额) values(?,?,?,?,?)"),
                      {Variant(2026), Variant(11), Variant(100), Variant(0), Variant(100)});
-    stock::FilterClause = {};
-    stock::ReportView = stock::kMonthlyView;
+    stock::viewState().filterClause = {};
+    stock::viewState().reportView = stock::kMonthlyView;
     stock::setReportOpener([](const QString&) { return true; });
     auto restore = qScopeGuard([] {
         stock::setReportOpener({});
-        stock::ReportView = stock::kNoView;
+        stock::viewState().reportView = stock::kNoView;
     });
     const QString report = stock::printReport(nullptr, database);
     QVERIFY2(!report.isEmpty(), qPrintable(fx.responder.messages.value(0).text));

@@ -2,22 +2,16 @@
 #include "stock/mainwindow/form1.h"
 #include "stockry/config.h"
 #include "tests/stock/warehousefixture.h"
+#include "tests/support/filecontents.h"
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Shows the window and signs in to warehouse `number` at its first activation.
 void showAndSignIn(WarehouseFixture& fx, stock::Form1& form, int number)
@@ -102,16 +96,16 @@ void TestForm1::tabOrderAndFocus()
     // window the control placed in its area.
     QWidget* grid = form.gridArea->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     QVERIFY(grid);
-    const QList<QWidget*> chain = {form.Command1, form.gridArea, grid, form.Command2, form.Command3, form.Command4,
-                                   form.Command5, form.Command7, form.Command8, form.Command6, form.Command9,
-                                   form.Command11};
+    const QList<QWidget*> chain = {form.Command1, form.gridArea, grid,          form.Command2,
+                                   form.Command3, form.Command4, form.Command5, form.Command7,
+                                   form.Command8, form.Command6, form.Command9, form.Command11};
     QList<QWidget*> walked;
     for (QWidget* w = form.Command1->nextInFocusChain(); w != form.Command1; w = w->nextInFocusChain())
         if (chain.contains(w))
             walked.append(w);
     QCOMPARE(walked, chain.mid(1));
-    const QList<QWidget*> tabbed = {grid, form.Command2, form.Command3, form.Command7, form.Command8,
-                                    form.Command9, form.Command11, form.Command1};
+    const QList<QWidget*> tabbed = {grid,          form.Command2, form.Command3,  form.Command7,
+                                    form.Command8, form.Command9, form.Command11, form.Command1};
     for (QWidget* expected : tabbed) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), expected);
@@ -129,8 +123,8 @@ void TestForm1::loadState()
     QVERIFY(!form.Command4->isEnabled());
     QVERIFY(!form.Command5->isEnabled());
     QVERIFY(!form.Command6->isEnabled());
-    for (QPushButton* b : {form.Command1, form.Command2, form.Command3, form.Command7, form.Command8, form.Command9,
-                           form.Command11})
+    for (QPushButton* b :
+         {form.Command1, form.Command2, form.Command3, form.Command7, form.Command8, form.Command9, form.Command11})
         QVERIFY(b->isEnabled());
     QVERIFY(!stock::hasWarehouse());
 }
@@ -189,7 +183,7 @@ void TestForm1::switchingWarehouse()
 void TestForm1::resizeRules_data()
 {
     QTest::addColumn<QSize>("outer"); // frame included
-    QTest::addColumn<QSize>("grid"); // -1: as it was before
+    QTest::addColumn<QSize>("grid");  // -1: as it was before
     // Width: outer width - 1560 - 500 twips; height: outer height - 500 twips.
     QTest::newRow("designed") << QSize(739, 522) << QSize(602, 489);
     QTest::newRow("larger") << QSize(1200, 800) << QSize(1063, 767);

@@ -1,4 +1,5 @@
 #include "platform/automationerror.h"
+#include "stock/database/blanks.h"
 #include "stock/database/stockdatabase.h"
 #include "stock/rules/movementline.h"
 #include "stock/rules/stockcheck.h"
@@ -23,6 +24,7 @@ private slots:
     void unitPriceText();
 };
 
+// clang-format off
 void TestVoucherRecord::fixedWidth_data()
 {
     QTest::addColumn<QString>("text");
@@ -35,6 +37,7 @@ void TestVoucherRecord::fixedWidth_data()
     QTest::newRow("leading blanks kept") << "  a" << 4 << "  a ";
     QTest::newRow("no half character") << QStringLiteral("abc\U0001F600") << 4 << "abc ";
 }
+// clang-format on
 
 void TestVoucherRecord::fixedWidth()
 {
@@ -163,6 +166,7 @@ void TestVoucherRecord::numbersTheLineCannotHold()
     QCOMPARE(stock::movementLineValues(v, stock::VoucherKind::Outbound).size(), 12);
 }
 
+// clang-format off
 void TestVoucherRecord::unitPriceText_data()
 {
     QTest::addColumn<double>("value");
@@ -176,6 +180,7 @@ void TestVoucherRecord::unitPriceText_data()
     QTest::newRow("no grouping") << 1234567.5 << "1234567.5";
     QTest::newRow("tiny negative") << -0.00001 << "0.";
 }
+// clang-format on
 
 void TestVoucherRecord::unitPriceText()
 {

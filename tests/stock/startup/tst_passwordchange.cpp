@@ -122,8 +122,8 @@ void TestPasswordChange::checksThenChanges()
         fillAndConfirm(dialog, {old + QStringLiteral("x"), QStringLiteral("new"), QStringLiteral("other")});
         stayedOpen = stayedOpen && dialog->isVisible();
         // Boxes keep what was typed after a refusal.
-        stayedOpen = stayedOpen &&
-                     dialog->findChild<QLineEdit*>(QStringLiteral("Text2"))->text() == QStringLiteral("new");
+        stayedOpen =
+            stayedOpen && dialog->findChild<QLineEdit*>(QStringLiteral("Text2"))->text() == QStringLiteral("new");
         // New passwords differing only in case are different.
         fillAndConfirm(dialog, {old, QStringLiteral("Secret"), QStringLiteral("secret")});
         stayedOpen = stayedOpen && dialog->isVisible();
@@ -134,7 +134,8 @@ void TestPasswordChange::checksThenChanges()
     stock::changePassword(nullptr);
 
     QVERIFY(stayedOpen);
-    QCOMPARE(messagesSeen, (QStringList{QStringLiteral("错误提示|原密码不对！"), QStringLiteral("错误提示|两次新密码不一样！")}));
+    QCOMPARE(messagesSeen,
+             (QStringList{QStringLiteral("错误提示|原密码不对！"), QStringLiteral("错误提示|两次新密码不一样！")}));
     QCOMPARE(fx.responder.messages.size(), 2);
     QVERIFY(stock::programState().passwordChanged);
     QCOMPARE(storedDigest(), stock::PasswordDigest(QStringLiteral("Secret")));
@@ -234,10 +235,12 @@ void TestPasswordChange::failedUpdateKeepsTheDialog()
     });
     stock::changePassword(nullptr);
     QVERIFY(openAfterFailure);
-    QCOMPARE(typed, (QStringList{WarehouseFixture::defaultPassword(), QStringLiteral("新密码"), QStringLiteral("新密码")}));
+    QCOMPARE(typed,
+             (QStringList{WarehouseFixture::defaultPassword(), QStringLiteral("新密码"), QStringLiteral("新密码")}));
     QCOMPARE(fx.responder.messages.size(), 1);
     QCOMPARE(fx.responder.messages[0].title, QStringLiteral("错误提示"));
-    QVERIFY2(fx.responder.messages[0].text.contains(QStringLiteral("账号被锁定")), qPrintable(fx.responder.messages[0].text));
+    QVERIFY2(fx.responder.messages[0].text.contains(QStringLiteral("账号被锁定")),
+             qPrintable(fx.responder.messages[0].text));
     QVERIFY(storedDigest() != before);
     QCOMPARE(storedDigest(), stock::PasswordDigest(QStringLiteral("新密码")));
     QVERIFY(stock::programState().passwordChanged);

@@ -7,6 +7,7 @@
 #include "stock/startup/programstate.h"
 #include "stock/startup/warehousesignin.h"
 #include "tests/stock/warehousefixture.h"
+#include "tests/support/filecontents.h"
 
 #include <QApplication>
 #include <QFile>
@@ -26,12 +27,6 @@ const QString kPrompt = QStringLiteral("请输入库号（输入-1退出程序�
 void endWhenUnscripted(WarehouseFixture& fx)
 {
     fx.responder.onUnscriptedInput = [](const ScriptedResponder::Prompt&) { return QStringLiteral("-1"); };
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -209,9 +204,7 @@ void TestSignIn::faultyWarehousesAskAgain()
     if (fault == QLatin1String("template missing")) {
         QVERIFY(QFile::remove(fx.path(QStringLiteral("ck.mdb"))));
     } else if (fault == QLatin1String("not a database")) {
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray("not a database, only words\n").repeated(100));
+        QVERIFY(writeFile(file, QByteArray("not a database, only words\n").repeated(100)));
     } else {
         stock::ensureWarehouseFile(3);
         stock::StockDatabase db(file);

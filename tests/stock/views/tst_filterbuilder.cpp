@@ -87,9 +87,9 @@ QString fill(Form5* form, const Rows& rows)
 }
 
 // Shows the builder as the button of `view` does and lets `steps` act on it while it is shown;
-// presses 取消 afterwards when the steps left it open. Returns FilterConfirmed, which is what
+// presses 取消 afterwards when the steps left it open. Returns filterConfirmed, which is what
 // the view button reads.
-bool showBuilder(QWidget* owner, int view, std::function<void(Form5*)> steps)
+bool showBuilder(QWidget* owner, int view, const std::function<void(Form5*)>& steps)
 {
     whenModalShown([steps](QWidget* modal) {
         auto* form = qobject_cast<Form5*>(modal);
@@ -164,12 +164,10 @@ private slots:
 
 void TestFilterBuilder::init()
 {
-    CurrentView = kNoView;
-    ReportView = kNoView;
-    FilterConfirmed = false;
-    FilterClause.fill(QString());
+    viewState() = {};
 }
 
+// clang-format off
 void TestFilterBuilder::isAllDigits_data()
 {
     QTest::addColumn<QString>("text");
@@ -183,6 +181,7 @@ void TestFilterBuilder::isAllDigits_data()
     QTest::newRow("trailing blank") << "12 " << false;
     QTest::newRow("full-width digits") << "１２" << false;
 }
+// clang-format on
 
 void TestFilterBuilder::isAllDigits()
 {
@@ -191,6 +190,7 @@ void TestFilterBuilder::isAllDigits()
     QCOMPARE(IsAllDigits(text), digits);
 }
 
+// clang-format off
 void TestFilterBuilder::isSlashDate_data()
 {
     QTest::addColumn<QString>("text");
@@ -226,6 +226,7 @@ void TestFilterBuilder::isSlashDate_data()
     QTest::newRow("2007/1/1 time") << "2007/1/1 0:00" << false;
     QTest::newRow("empty") << "" << false;
 }
+// clang-format on
 
 void TestFilterBuilder::isSlashDate()
 {
@@ -273,8 +274,8 @@ void TestFilterBuilder::freshBuilderPerView_data()
 {
     QTest::addColumn<int>("view");
     QTest::addColumn<QStringList>("fields");
-    QTest::newRow("movements") << int(kMovementsView)
-                               << QStringList{" ", "名称", "单位", "单价", "入库数量", "出库数量", "金额", "日期", "货商", "备注"};
+    QTest::newRow("movements") << int(kMovementsView) << QStringList{" ",        "名称", "单位", "单价", "入库数量",
+                                                                     "出库数量", "金额", "日期", "货商", "备注"};
     QTest::newRow("stock") << int(kStockView)
                            << QStringList{" ", "名称", "单位", "库存数量", "入库金额", "出库金额", "金额"};
     QTest::newRow("monthly") << int(kMonthlyView) << QStringList{" ", "年", "月", "入库金额", "出库金额", "金额"};
@@ -302,13 +303,13 @@ void TestFilterBuilder::freshBuilderPerView()
         connectorEntries = entries(form->Combo5(0));
         connectorText = form->Combo5(0)->currentText();
         connectorVisible = form->Combo5(0)->isVisible();
-        editable = form->Combo5(0)->isEditable() || form->Combo1(0)->isEditable() || form->Combo2(0)->isEditable()
-                   || form->Combo3(0)->isEditable();
+        editable = form->Combo5(0)->isEditable() || form->Combo1(0)->isEditable() || form->Combo2(0)->isEditable() ||
+                   form->Combo3(0)->isEditable();
         valueBox = form->Text1(0)->geometry();
         fieldBox = form->Combo2(0)->geometry();
     });
     QVERIFY(!confirmed);
-    QCOMPARE(CurrentView, view);
+    QCOMPARE(viewState().currentView, view);
     QCOMPARE(title, QStringLiteral("筛选条件"));
     QCOMPARE(clientSize, QSize(431, 452)); // 6465 x 6780 twips
     QCOMPARE(lastRow, 0);
@@ -323,6 +324,7 @@ void TestFilterBuilder::freshBuilderPerView()
     QCOMPARE(fieldBox.topLeft(), QPoint(136, 88));
 }
 
+// clang-format off
 void TestFilterBuilder::fieldChoiceFillsMatchAndOperator_data()
 {
     QTest::addColumn<int>("view");
@@ -336,6 +338,7 @@ void TestFilterBuilder::fieldChoiceFillsMatchAndOperator_data()
     QTest::newRow("stock quantity") << int(kStockView) << "库存数量" << QStringList{"精确"} << all;
     QTest::newRow("month") << int(kMonthlyView) << "月" << QStringList{"精确"} << all;
 }
+// clang-format on
 
 void TestFilterBuilder::fieldChoiceFillsMatchAndOperator()
 {
@@ -365,6 +368,7 @@ void TestFilterBuilder::fieldChoiceFillsMatchAndOperator()
     QCOMPARE(value, QStringLiteral("42")); // choosing a field keeps the value
 }
 
+// clang-format off
 void TestFilterBuilder::clauseExamples_data()
 {
     QTest::addColumn<int>("view");
@@ -410,6 +414,7 @@ void TestFilterBuilder::clauseExamples_data()
     QTest::newRow("fuzzy text quotes doubled") << int(kMovementsView) << Rows{{"备注", "模糊", "", "it's", ""}}
                                                << "WHERE 备注 like '%it''s%'";
 }
+// clang-format on
 
 void TestFilterBuilder::clauseExamples()
 {
@@ -418,7 +423,7 @@ void TestFilterBuilder::clauseExamples()
     QFETCH(QString, clause);
     ScriptedResponder responder;
     QWidget owner;
-    FilterClause[view] = QStringLiteral("WHERE 名称='旧'");
+    viewState().filterClause[view] = QStringLiteral("WHERE 名称='旧'");
     QString problem;
     const bool confirmed = showBuilder(&owner, view, [&](Form5* form) {
         problem = fill(form, rows);
@@ -428,15 +433,15 @@ void TestFilterBuilder::clauseExamples()
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QVERIFY(confirmed);
     QVERIFY(responder.messages.isEmpty());
-    QCOMPARE(FilterClause[view], clause);
-    QCOMPARE(ReportView, view);
+    QCOMPARE(viewState().filterClause[view], clause);
+    QCOMPARE(viewState().reportView, view);
 }
 
 void TestFilterBuilder::cancelKeepsRowsAndConfirmUnloads()
 {
     ScriptedResponder responder;
     QWidget owner;
-    FilterClause[kMovementsView] = QStringLiteral("WHERE 单价>1");
+    viewState().filterClause[kMovementsView] = QStringLiteral("WHERE 单价>1");
 
     QPointer<Form5> first;
     QString problem;
@@ -448,8 +453,8 @@ void TestFilterBuilder::cancelKeepsRowsAndConfirmUnloads()
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QVERIFY(!confirmed);
     QVERIFY(first); // hidden, not unloaded
-    QCOMPARE(FilterClause[kMovementsView], QStringLiteral("WHERE 单价>1"));
-    QCOMPARE(ReportView, kNoView);
+    QCOMPARE(viewState().filterClause[kMovementsView], QStringLiteral("WHERE 单价>1"));
+    QCOMPARE(viewState().reportView, kNoView);
 
     // Shown again for the same view: the same rows, selections and values; Enter in a value
     // box presses no button.
@@ -479,8 +484,8 @@ void TestFilterBuilder::cancelKeepsRowsAndConfirmUnloads()
     QVERIFY(connectorVisible);
     QVERIFY(openAfterEnter);
     QVERIFY(confirmed);
-    QCOMPARE(FilterClause[kMovementsView], QStringLiteral("WHERE 名称='螺丝' AND 单价>5"));
-    QCOMPARE(ReportView, kMovementsView);
+    QCOMPARE(viewState().filterClause[kMovementsView], QStringLiteral("WHERE 名称='螺丝' AND 单价>5"));
+    QCOMPARE(viewState().reportView, kMovementsView);
     QVERIFY(!first); // 确定 unloaded it
 
     // Loaded afresh: one blank row. Esc closes it as 取消 does, keeping what was typed.
@@ -500,7 +505,7 @@ void TestFilterBuilder::cancelKeepsRowsAndConfirmUnloads()
     QCOMPARE(freshField, QStringLiteral(" "));
     QVERIFY(first);
     QCOMPARE(first->Text1(0)->text(), QStringLiteral("7"));
-    QCOMPARE(FilterClause[kMovementsView], QStringLiteral("WHERE 名称='螺丝' AND 单价>5"));
+    QCOMPARE(viewState().filterClause[kMovementsView], QStringLiteral("WHERE 名称='螺丝' AND 单价>5"));
     QVERIFY(responder.messages.isEmpty());
 }
 
@@ -518,10 +523,11 @@ void TestFilterBuilder::badValueIsReportedAndChangesNothing_data()
     QTest::newRow("2007/2/29") << Rows{{"日期", "", ">=", "2007/2/29", ""}} << 0 << date;
     QTest::newRow("026/1/1") << Rows{{"日期", "", ">=", "026/1/1", ""}} << 0 << date;
     QTest::newRow("0000/1/1") << Rows{{"日期", "", "<", "0000/1/1", ""}} << 0 << date;
-    QTest::newRow("first failing row reported")
-        << Rows{{"名称", "精确", "=", "a", ""}, {"", "", "", "skipped", ""}, {"日期", "", "<", "2007/13/1", ""},
-                {"单价", "", "=", "x", ""}}
-        << 2 << date;
+    QTest::newRow("first failing row reported") << Rows{{"名称", "精确", "=", "a", ""},
+                                                        {"", "", "", "skipped", ""},
+                                                        {"日期", "", "<", "2007/13/1", ""},
+                                                        {"单价", "", "=", "x", ""}}
+                                                << 2 << date;
 }
 
 void TestFilterBuilder::badValueIsReportedAndChangesNothing()
@@ -531,8 +537,8 @@ void TestFilterBuilder::badValueIsReportedAndChangesNothing()
     QFETCH(QString, message);
     ScriptedResponder responder;
     QWidget owner;
-    FilterClause[kMovementsView] = QStringLiteral("WHERE 单价>1");
-    ReportView = kStockView;
+    viewState().filterClause[kMovementsView] = QStringLiteral("WHERE 单价>1");
+    viewState().reportView = kStockView;
     QString problem;
     bool openAfterMessage = false, valueFocused = false;
     QString valueAfter;
@@ -553,8 +559,8 @@ void TestFilterBuilder::badValueIsReportedAndChangesNothing()
     QVERIFY(valueFocused);
     QCOMPARE(valueAfter, rows[failingRow].value);
     QVERIFY(!confirmed);
-    QCOMPARE(FilterClause[kMovementsView], QStringLiteral("WHERE 单价>1"));
-    QCOMPARE(ReportView, kStockView);
+    QCOMPARE(viewState().filterClause[kMovementsView], QStringLiteral("WHERE 单价>1"));
+    QCOMPARE(viewState().reportView, kStockView);
 }
 
 void TestFilterBuilder::sixteenRowsAndNoMore()
@@ -601,7 +607,7 @@ void TestFilterBuilder::sixteenRowsAndNoMore()
     QCOMPARE(fields15.size(), 10);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QVERIFY(confirmed);
-    QCOMPARE(FilterClause[kMovementsView], QStringLiteral("WHERE 单价=1 OR 名称='末行'"));
+    QCOMPARE(viewState().filterClause[kMovementsView], QStringLiteral("WHERE 单价=1 OR 名称='末行'"));
 }
 
 void TestFilterBuilder::blankFieldResetsRow()
@@ -629,35 +635,35 @@ void TestFilterBuilder::blankFieldResetsRow()
     QCOMPARE(connector0, QStringLiteral("或者"));
     QVERIFY(!connector0Visible);
     QVERIFY(confirmed);
-    QCOMPARE(FilterClause[kMovementsView], QStringLiteral("WHERE 入库数量=7 OR 名称='a'"));
+    QCOMPARE(viewState().filterClause[kMovementsView], QStringLiteral("WHERE 入库数量=7 OR 名称='a'"));
 }
 
 void TestFilterBuilder::otherViewsFiltersUntouched()
 {
     QWidget owner;
-    FilterClause[kMovementsView] = QStringLiteral("WHERE 名称='螺丝'");
-    FilterClause[kStockView] = QStringLiteral("WHERE 金额>5");
-    FilterClause[kMonthlyView] = QStringLiteral("WHERE 年=2007");
+    viewState().filterClause[kMovementsView] = QStringLiteral("WHERE 名称='螺丝'");
+    viewState().filterClause[kStockView] = QStringLiteral("WHERE 金额>5");
+    viewState().filterClause[kMonthlyView] = QStringLiteral("WHERE 年=2007");
     QString problem;
     QVERIFY(showBuilder(&owner, kStockView, [&](Form5* form) {
         problem = fill(form, {{"出库金额", "", ">", "100", ""}});
         QTest::mouseClick(form->Command3(), Qt::LeftButton);
     }));
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    QCOMPARE(FilterClause[kStockView], QStringLiteral("WHERE 出库金额>100"));
-    QCOMPARE(ReportView, kStockView);
-    QVERIFY(showBuilder(&owner, kMonthlyView,
-                        [](Form5* form) { QTest::mouseClick(form->Command3(), Qt::LeftButton); }));
-    QCOMPARE(FilterClause[kMonthlyView], QString());
-    QCOMPARE(ReportView, kMonthlyView);
-    QCOMPARE(FilterClause[kMovementsView], QStringLiteral("WHERE 名称='螺丝'"));
-    QCOMPARE(FilterClause[kStockView], QStringLiteral("WHERE 出库金额>100"));
+    QCOMPARE(viewState().filterClause[kStockView], QStringLiteral("WHERE 出库金额>100"));
+    QCOMPARE(viewState().reportView, kStockView);
+    QVERIFY(
+        showBuilder(&owner, kMonthlyView, [](Form5* form) { QTest::mouseClick(form->Command3(), Qt::LeftButton); }));
+    QCOMPARE(viewState().filterClause[kMonthlyView], QString());
+    QCOMPARE(viewState().reportView, kMonthlyView);
+    QCOMPARE(viewState().filterClause[kMovementsView], QStringLiteral("WHERE 名称='螺丝'"));
+    QCOMPARE(viewState().filterClause[kStockView], QStringLiteral("WHERE 出库金额>100"));
 }
 
 void TestFilterBuilder::cancelThenOtherViewRebuildsRows()
 {
     QWidget owner;
-    FilterClause[kMovementsView] = QStringLiteral("WHERE 单价>1");
+    viewState().filterClause[kMovementsView] = QStringLiteral("WHERE 单价>1");
     QString problem;
     QVERIFY(!showBuilder(&owner, kMovementsView, [&](Form5* form) {
         problem = fill(form, {{"名称", "精确", "=", "a", ""}, {"货商", "精确", "=", "b", ""}});
@@ -679,10 +685,11 @@ void TestFilterBuilder::cancelThenOtherViewRebuildsRows()
     QCOMPARE(value0, QString());
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QVERIFY(confirmed);
-    QCOMPARE(FilterClause[kMonthlyView], QStringLiteral("WHERE 月>6"));
-    QCOMPARE(FilterClause[kMovementsView], QStringLiteral("WHERE 单价>1"));
+    QCOMPARE(viewState().filterClause[kMonthlyView], QStringLiteral("WHERE 月>6"));
+    QCOMPARE(viewState().filterClause[kMovementsView], QStringLiteral("WHERE 单价>1"));
 }
 
+// clang-format off
 void TestFilterBuilder::entriesShownWhole_data()
 {
     QTest::addColumn<int>("view");
@@ -696,6 +703,7 @@ void TestFilterBuilder::entriesShownWhole_data()
     QTest::newRow("field 出库金额") << int(kMonthlyView) << "Combo2" << "出库金额";
     QTest::newRow("operator >=") << int(kMovementsView) << "Combo3" << ">=";
 }
+// clang-format on
 
 // On a picture of the builder, a closed box shows its entry whole: the strokes inside the box
 // cover as much as the entry drawn on its own in the box's font.
@@ -719,7 +727,8 @@ void TestFilterBuilder::entriesShownWhole()
             problem = QStringLiteral("no entry ") + entry;
         QStyleOptionComboBox option;
         option.initFrom(combo);
-        const QRect room = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        const QRect room =
+            combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
         shown = inkIn(form->grab().toImage(), room.translated(combo->pos()));
         QImage alone(200, 80, QImage::Format_RGB32);
         alone.fill(Qt::white);

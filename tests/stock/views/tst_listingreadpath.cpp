@@ -2,6 +2,7 @@
 // hand; this compares what it reads with a literal reading through Qt Sql (every column by
 // name, the date through QDateTime), kept here as the oracle, on lines with awkward values.
 #include "platform/variant.h"
+#include "stock/database/blanks.h"
 #include "stock/database/stockdatabase.h"
 #include "stock/database/warehousefiles.h"
 #include "stock/rules/voucherrecord.h"
@@ -56,9 +57,9 @@ std::vector<ListedLine> literalReading(const QString& path, const QString& filte
             line.quantityOut = static_cast<float>(number("出库数量", ListedLine::QuantityOut));
             line.amount = Variant(number("金额", ListedLine::Amount)).toCurrency();
             const QString stored = record.value(QStringLiteral("日期")).toString();
-            line.date = platform::toOleDate(QDateTime(QDate::fromString(stored.left(10), QStringLiteral("yyyy-MM-dd")),
-                                                      QTime::fromString(stored.mid(11), QStringLiteral("HH:mm:ss")),
-                                                      Qt::UTC));
+            line.date =
+                platform::toOleDate(QDateTime(QDate::fromString(stored.left(10), QStringLiteral("yyyy-MM-dd")),
+                                              QTime::fromString(stored.mid(11), QStringLiteral("HH:mm:ss")), Qt::UTC));
             line.merchant = text("货商", ListedLine::Merchant);
             line.remark = text("备注", ListedLine::Remark);
         }
@@ -117,8 +118,9 @@ void TestListingReadPath::readsAsTheLiteralReadingDoes()
             {QStringLiteral("006"), QStringLiteral("钉"), QStringLiteral("kg"), Variant::currency(99999999),
              float(16777217.0f), float(0), null, null, Variant::currency(99999999), at("9999-12-31 23:59:59"),
              QStringLiteral("末"), QStringLiteral("尾")},
-            {QStringLiteral("007"), QStringLiteral("钉"), QStringLiteral("kg"), Variant::currency(7), float(1), float(0),
-             null, null, Variant::currency(7), at("1899-12-30 00:00:00"), QStringLiteral("零"), QStringLiteral("日")},
+            {QStringLiteral("007"), QStringLiteral("钉"), QStringLiteral("kg"), Variant::currency(7), float(1),
+             float(0), null, null, Variant::currency(7), at("1899-12-30 00:00:00"), QStringLiteral("零"),
+             QStringLiteral("日")},
         };
         for (const QList<Variant>& row : rows)
             db.execute(insert, row);
@@ -147,10 +149,9 @@ void TestListingReadPath::readsAsTheLiteralReadingDoes()
         QCOMPARE(a.quantityOut, b.quantityOut);
         QCOMPARE(a.amount, b.amount);
         // The dates to the last bit: the derived tables' months and the grid's days come from them.
-        QVERIFY2(a.date == b.date, qPrintable(QStringLiteral("line %1: %2 vs %3")
-                                                  .arg(a.id)
-                                                  .arg(a.date, 0, 'g', 17)
-                                                  .arg(b.date, 0, 'g', 17)));
+        QVERIFY2(
+            a.date == b.date,
+            qPrintable(QStringLiteral("line %1: %2 vs %3").arg(a.id).arg(a.date, 0, 'g', 17).arg(b.date, 0, 'g', 17)));
         QCOMPARE(a.merchant, b.merchant);
         QCOMPARE(a.remark, b.remark);
     }

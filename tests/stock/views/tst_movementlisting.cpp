@@ -15,7 +15,8 @@ using Rows = QList<QStringList>;
 
 namespace {
 
-const QStringList kListingHeader{"编号", "名称", "单位", "单价", "入库数量", "出库数量", "金额", "日期", "货商", "备注"};
+const QStringList kListingHeader{"编号",     "名称", "单位", "单价", "入库数量",
+                                 "出库数量", "金额", "日期", "货商", "备注"};
 
 // Two lines listed, so that every fault case starts from a grid and tables worth keeping.
 void listTwoLines(ViewsFixture& v)
@@ -32,7 +33,6 @@ void listTwoLines(ViewsFixture& v)
 class TestMovementListing : public QObject {
     Q_OBJECT
 private slots:
-    void init();
     void listingAndDerivedTables();
     void filteredListingRebuildsFromItsLinesOnly();
     void emptyListing();
@@ -45,11 +45,6 @@ private slots:
     void refreshAfterAVoucherLine();
 };
 
-void TestMovementListing::init()
-{
-    stock::FilterClause.fill(QString());
-}
-
 void TestMovementListing::listingAndDerivedTables()
 {
     ViewsFixture v;
@@ -57,7 +52,7 @@ void TestMovementListing::listingAndDerivedTables()
     v.insertLine({"螺丝", "个", 100, 0, 100, "2026-01-05 08:30:00", "00001  ", 1, QString("五金店").leftJustified(40),
                   QString("首批").leftJustified(20)});
     v.insertLine({"螺丝", "盒", 10, 0, 50, "2026-03-02 00:00:00", "00002", 5});
-    v.insertLine({"螺丝 ", "个", 50, 0, 50, "2026-01-20 00:00:00"});            // joins 螺丝/个
+    v.insertLine({"螺丝 ", "个", 50, 0, 50, "2026-01-20 00:00:00"});                     // joins 螺丝/个
     v.insertLine({"螺丝", "个", 0, 30, -30, "2026-01-25 00:00:00", "00001", 1, "    "}); // outbound
     v.insertLine({"垫片", "个", 1, 0, 12.5, "2026-03-03 00:00:00", "00003", 12.5});
     v.insertLine({"垫圈", "个", 1, 0, 13.5, "2026-03-04 00:00:00", "00004", 13.5});
@@ -99,8 +94,8 @@ void TestMovementListing::listingAndDerivedTables()
     QVERIFY(v.form.Command4->isEnabled());
     QVERIFY(v.form.Command5->isEnabled());
     QVERIFY(v.form.Command6->isEnabled());
-    QCOMPARE(stock::CurrentView, stock::kMovementsView);
-    QCOMPARE(stock::ReportView, stock::kMovementsView);
+    QCOMPARE(stock::viewState().currentView, stock::kMovementsView);
+    QCOMPARE(stock::viewState().reportView, stock::kMovementsView);
     QVERIFY(v.fx.responder.messages.isEmpty());
     QVERIFY(!QApplication::overrideCursor());
 }
@@ -112,7 +107,7 @@ void TestMovementListing::filteredListingRebuildsFromItsLinesOnly()
     v.insertLine({"螺丝", "盒", 10, 0, 50, "2026-03-02 00:00:00"});
     v.insertLine({"螺丝", "盒", 0, 4, -20, "2026-04-02 00:00:00"});
     QVERIFY(v.clickConfirming(v.form.Command1, {{"单位", "=", "盒"}}));
-    QCOMPARE(stock::FilterClause[stock::kMovementsView], QStringLiteral("WHERE 单位='盒'"));
+    QCOMPARE(stock::viewState().filterClause[stock::kMovementsView], QStringLiteral("WHERE 单位='盒'"));
     QCOMPARE(v.gridTexts().size(), 3);
     QCOMPARE(v.gridTexts()[2][5], QStringLiteral("4"));
     QCOMPARE(ViewsFixture::tableRows("库存表"), (Rows{{"螺丝", "盒", "10", "4", "50", "20", "30"}}));
@@ -127,7 +122,8 @@ void TestMovementListing::emptyListing()
     // Rows left from an earlier listing, maybe by an earlier run.
     stock::warehouse().execute(QStringLiteral("insert into 库存表(名称,单位,入库数量,出库数量,入库金额,出库金额,金额) "
                                               "values('旧','个',1,0,1,0,1)"));
-    stock::warehouse().execute(QStringLiteral("insert into 月统计表(年,月,入库金额,出库金额,金额) values(2020,1,1,0,1)"));
+    stock::warehouse().execute(
+        QStringLiteral("insert into 月统计表(年,月,入库金额,出库金额,金额) values(2020,1,1,0,1)"));
 
     QVERIFY(v.clickConfirming(v.form.Command1, {{"名称", "=", "没有", "精确"}}));
     QCOMPARE(v.gridTexts(), Rows{kListingHeader});
@@ -155,14 +151,15 @@ void TestMovementListing::cancelledFilterChangesNothing()
     ViewsFixture v;
     listTwoLines(v);
     const ViewsFixture::Snapshot before = v.snapshot();
-    const QString filter = stock::FilterClause[stock::kMovementsView];
+    const QString filter = stock::viewState().filterClause[stock::kMovementsView];
     v.insertLine({"新", "个", 1, 0, 1, "2026-05-01 00:00:00"});
     QVERIFY(v.clickCancelling(v.form.Command1));
     QVERIFY(v.snapshot() == before);
-    QCOMPARE(stock::FilterClause[stock::kMovementsView], filter);
+    QCOMPARE(stock::viewState().filterClause[stock::kMovementsView], filter);
     QVERIFY(v.fx.responder.messages.isEmpty());
 }
 
+// clang-format off
 void TestMovementListing::dateFilters_data()
 {
     QTest::addColumn<QString>("op");
@@ -176,6 +173,7 @@ void TestMovementListing::dateFilters_data()
     QTest::newRow("up to a day: its midnight") << "<=" << "2026/2/28" << QStringList{"L1", "L2", "L3"};
     QTest::newRow("before the next month") << "<" << "2026/03/1" << QStringList{"L1", "L2", "L3", "L4"};
 }
+// clang-format on
 
 void TestMovementListing::dateFilters()
 {
@@ -189,7 +187,7 @@ void TestMovementListing::dateFilters()
     v.insertLine({"L4", "个", 1, 0, 1, "2026-02-28 12:00:00"});
     v.insertLine({"L5", "个", 1, 0, 1, "2026-03-01 00:00:00"});
     QVERIFY(v.clickConfirming(v.form.Command1, {{"日期", op, date}}));
-    QCOMPARE(stock::FilterClause[stock::kMovementsView], QStringLiteral("WHERE 日期%1#%2#").arg(op, date));
+    QCOMPARE(stock::viewState().filterClause[stock::kMovementsView], QStringLiteral("WHERE 日期%1#%2#").arg(op, date));
     QStringList listed;
     for (const QStringList& row : v.gridTexts().mid(1))
         listed.append(row[1]);
@@ -197,6 +195,7 @@ void TestMovementListing::dateFilters()
     QVERIFY(v.fx.responder.messages.isEmpty());
 }
 
+// clang-format off
 void TestMovementListing::faultsChangeNothing_data()
 {
     QTest::addColumn<QStringList>("statements"); // run on the warehouse after a good listing
@@ -222,6 +221,7 @@ void TestMovementListing::faultsChangeNothing_data()
         << QStringList{addLine, "create trigger refuse before insert on 月统计表 begin select raise(abort, '月统计表拒绝写入'); end"}
         << QString() << "月统计表拒绝写入" << true;
 }
+// clang-format on
 
 void TestMovementListing::faultsChangeNothing()
 {
@@ -269,19 +269,18 @@ void TestMovementListing::faultsChangeNothing()
 void TestMovementListing::damagedLinesStillList()
 {
     ViewsFixture v;
-    for (const char* statement : {
-             "drop view 总库存表",
-             "drop table 入出库表",
-             "create table 入出库表 (ID integer primary key autoincrement, 编号 TEXT(255), 名称 TEXT(255), "
-             "单位 TEXT(255), 单价 CURRENCY REAL, 入库数量 SINGLE REAL, 出库数量 SINGLE REAL, 入库金额 CURRENCY REAL, "
-             "出库金额 CURRENCY REAL, 金额 CURRENCY REAL, 日期, 备注 TEXT(255), 货商 TEXT(255))",
-             "insert into 入出库表(编号,名称,单位,单价,入库数量,出库数量,入库金额,出库金额,金额,日期,备注,货商) values "
-             "('1','扳手','把',15,2,0,30,0,30,'2026-02-01 00:00:00','',''),"
-             "('2','扳手','把',10,1,0,10,0,10,NULL,'',''),"
-             "('3','扳手','把','abc','多',0,20,0,20,'2026-02-03 00:00:00','',''),"
-             "('4',NULL,'把',5,1,0,5,0,5,'2026-03-01 00:00:00',NULL,''),"
-             "('5','垫片','个',7,1,0,7,0,7,1e300,'',''),"
-             "('6','垫片','个',1,0,1,0,3,-3,'2026-03-02 00:00:00','','')"})
+    for (const char* statement :
+         {"drop view 总库存表", "drop table 入出库表",
+          "create table 入出库表 (ID integer primary key autoincrement, 编号 TEXT(255), 名称 TEXT(255), "
+          "单位 TEXT(255), 单价 CURRENCY REAL, 入库数量 SINGLE REAL, 出库数量 SINGLE REAL, 入库金额 CURRENCY REAL, "
+          "出库金额 CURRENCY REAL, 金额 CURRENCY REAL, 日期, 备注 TEXT(255), 货商 TEXT(255))",
+          "insert into 入出库表(编号,名称,单位,单价,入库数量,出库数量,入库金额,出库金额,金额,日期,备注,货商) values "
+          "('1','扳手','把',15,2,0,30,0,30,'2026-02-01 00:00:00','',''),"
+          "('2','扳手','把',10,1,0,10,0,10,NULL,'',''),"
+          "('3','扳手','把','abc','多',0,20,0,20,'2026-02-03 00:00:00','',''),"
+          "('4',NULL,'把',5,1,0,5,0,5,'2026-03-01 00:00:00',NULL,''),"
+          "('5','垫片','个',7,1,0,7,0,7,1e300,'',''),"
+          "('6','垫片','个',1,0,1,0,3,-3,'2026-03-02 00:00:00','','')"})
         stock::warehouse().execute(QString::fromUtf8(statement));
     // Opened again, so that its columns read as this table declares them: 日期 of no kind.
     stock::setWarehouse(std::make_unique<stock::StockDatabase>(v.fx.path(QStringLiteral("ck0.mdb"))));
@@ -307,8 +306,7 @@ void TestMovementListing::damagedLinesStillList()
     // name is in no stock group, the lines without a date in no month.
     QCOMPARE(ViewsFixture::tableRows("库存表"),
              (Rows{{"扳手", "把", "3", "0", "60", "0", "60"}, {"垫片", "个", "1", "1", "7", "3", "4"}}));
-    QCOMPARE(ViewsFixture::tableRows("月统计表"),
-             (Rows{{"2026", "2", "50", "0", "50"}, {"2026", "3", "5", "3", "2"}}));
+    QCOMPARE(ViewsFixture::tableRows("月统计表"), (Rows{{"2026", "2", "50", "0", "50"}, {"2026", "3", "5", "3", "2"}}));
     QVERIFY(v.form.MovementViewShown);
     QVERIFY(v.form.Command4->isEnabled());
     QCOMPARE(stock::warehouse().query(dump).field(QStringLiteral("行")).toText(), before);
@@ -328,13 +326,7 @@ void TestMovementListing::refreshAfterAVoucherLine()
 
     // The listing is shown: it runs again, filter builder first, and counts the new line.
     v.insertLine({"扳手", "把", 5, 0, 75, "2026-02-03 00:00:00"});
-    bool shown = false;
-    whenModalShown([&](QWidget* modal) {
-        shown = true;
-        QTest::mouseClick(qobject_cast<stock::Form5*>(modal)->Command3(), Qt::LeftButton);
-    });
-    v.form.RefreshView();
-    QVERIFY(shown);
+    QVERIFY(ViewsFixture::confirming([&] { v.form.RefreshView(); }));
     QCOMPARE(v.gridTexts().size(), 4);
     QCOMPARE(ViewsFixture::tableRows("库存表"), (Rows{{"扳手", "把", "7", "1", "105", "15", "90"}}));
 
@@ -342,20 +334,14 @@ void TestMovementListing::refreshAfterAVoucherLine()
     QVERIFY(v.clickConfirming(v.form.Command4));
     const Rows stockGrid = v.gridTexts();
     v.insertLine({"扳手", "把", 9, 0, 90, "2026-02-04 00:00:00"});
-    shown = false;
-    whenModalShown([&](QWidget* modal) {
-        shown = true;
-        QTest::mouseClick(qobject_cast<stock::Form5*>(modal)->Command3(), Qt::LeftButton);
-    });
-    v.form.RefreshView();
-    QVERIFY(shown);
+    QVERIFY(ViewsFixture::confirming([&] { v.form.RefreshView(); }));
     QVERIFY(v.form.StockViewShown);
     QCOMPARE(v.gridTexts(), stockGrid);
 
     // The monthly view is shown: nothing runs.
     QVERIFY(v.clickConfirming(v.form.Command6));
     const Rows monthlyGrid = v.gridTexts();
-    shown = false;
+    bool shown = false;
     ifModalShownWithin(100, [&shown](QWidget* modal) {
         shown = true;
         modal->close();

@@ -7,6 +7,7 @@
 #include "stock/views/viewstate.h"
 #include "tests/stock/views/xlsxcontent.h"
 #include "tests/stock/warehousefixture.h"
+#include "tests/support/filecontents.h"
 
 #include <QCursor>
 #include <QDir>
@@ -49,16 +50,18 @@ Variant at(int y, int mo, int d, int h = 0, int mi = 0)
 // One movement line as the voucher forms write it, every value bound.
 void addMovement(StockDatabase& db, const QList<Variant>& values)
 {
-    db.execute(QStringLiteral("insert into 入出库表(编号,名称,单位,单价,入库数量,出库数量,入库金额,出库金额,金额,日期,备注,货商) "
-                              "values(?,?,?,?,?,?,?,?,?,?,?,?)"),
+    db.execute(QStringLiteral(
+                   "insert into 入出库表(编号,名称,单位,单价,入库数量,出库数量,入库金额,出库金额,金额,日期,备注,货商) "
+                   "values(?,?,?,?,?,?,?,?,?,?,?,?)"),
                values);
 }
 
-void addStock(StockDatabase& db, const QString& name, const QString& unit, int in, int out, int amountIn,
-              int amountOut, int net)
+void addStock(StockDatabase& db, const QString& name, const QString& unit, int in, int out, int amountIn, int amountOut,
+              int net)
 {
-    db.execute(QStringLiteral("insert into 库存表(名称,单位,入库数量,出库数量,入库金额,出库金额,金额) values(?,?,?,?,?,?,?)"),
-               {name, unit, Variant(in), Variant(out), Variant(amountIn), Variant(amountOut), Variant(net)});
+    db.execute(
+        QStringLiteral("insert into 库存表(名称,单位,入库数量,出库数量,入库金额,出库金额,金额) values(?,?,?,?,?,?,?)"),
+        {name, unit, Variant(in), Variant(out), Variant(amountIn), Variant(amountOut), Variant(net)});
 }
 
 void addMonth(StockDatabase& db, int year, int month, int amountIn, int amountOut, int net)
@@ -71,19 +74,20 @@ void fillMovements(StockDatabase& db)
 {
     // Inbound; the item number keeps its leading zeros, 备注 and 货商 padded as the vouchers store them.
     addMovement(db, {QStringLiteral("00012"), QStringLiteral("螺丝"), QStringLiteral("个"), money(1.5), Variant(100.0f),
-                     Variant(0.0f), money(150), money(0), money(150), at(2007, 12, 1), padded(QStringLiteral("好货"), 20),
-                     padded(QStringLiteral("五金店"), 40)});
+                     Variant(0.0f), money(150), money(0), money(150), at(2007, 12, 1),
+                     padded(QStringLiteral("好货"), 20), padded(QStringLiteral("五金店"), 40)});
     // Before the filter's date: not reported.
     addMovement(db, {QStringLiteral("00014"), QStringLiteral("钉子"), QStringLiteral("盒"), money(2), Variant(5.0f),
                      Variant(0.0f), money(10), money(0), money(10), at(2007, 11, 1), padded({}, 20),
                      padded(QStringLiteral("五金店"), 40)});
     // Outbound, blanks around number and name, a time of day.
-    addMovement(db, {QStringLiteral(" 00012 "), QStringLiteral("螺丝 "), QStringLiteral("个"), money(1.5), Variant(0.0f),
-                     Variant(30.0f), money(0), money(45), money(-45), at(2007, 12, 5, 14, 30),
+    addMovement(db, {QStringLiteral(" 00012 "), QStringLiteral("螺丝 "), QStringLiteral("个"), money(1.5),
+                     Variant(0.0f), Variant(30.0f), money(0), money(45), money(-45), at(2007, 12, 5, 14, 30),
                      padded(QStringLiteral("退货"), 20), QStringLiteral("    ")});
     // Empty 单价 and 备注, a fractional quantity.
-    addMovement(db, {QStringLiteral("00013"), QStringLiteral("垫片"), QStringLiteral("盒"), Variant::null(), Variant(0.3f),
-                     Variant(0.0f), money(0), money(0), money(0), at(2008, 1, 2), Variant::null(), QStringLiteral("x")});
+    addMovement(db,
+                {QStringLiteral("00013"), QStringLiteral("垫片"), QStringLiteral("盒"), Variant::null(), Variant(0.3f),
+                 Variant(0.0f), money(0), money(0), money(0), at(2008, 1, 2), Variant::null(), QStringLiteral("x")});
 }
 
 // 入出库表 as another program keeps it, 日期 declared without a type: dates that are no dates.
@@ -91,20 +95,22 @@ void fillForeignDates(StockDatabase& db)
 {
     db.execute(QStringLiteral("drop view 总库存表"));
     db.execute(QStringLiteral("drop table 入出库表"));
-    db.execute(QStringLiteral("create table 入出库表 (ID integer primary key, 编号 TEXT, 名称 TEXT, 单位 TEXT, 单价 CURRENCY REAL, "
-                              "入库数量 SINGLE REAL, 出库数量 SINGLE REAL, 入库金额 CURRENCY REAL, 出库金额 CURRENCY REAL, "
-                              "金额 CURRENCY REAL, 日期, 备注 TEXT, 货商 TEXT)"));
-    db.execute(QStringLiteral("insert into 入出库表 values (1,'1','螺丝','个',1,1,0,1,0,1,1e300,'',''), "
-                              "(2,'2','螺丝','个',1,1,0,1,0,1,'明天','',''), (3,'3','螺丝','个',1,1,0,1,0,1,'2007-12-1','','')"));
+    db.execute(QStringLiteral(
+        "create table 入出库表 (ID integer primary key, 编号 TEXT, 名称 TEXT, 单位 TEXT, 单价 CURRENCY REAL, "
+        "入库数量 SINGLE REAL, 出库数量 SINGLE REAL, 入库金额 CURRENCY REAL, 出库金额 CURRENCY REAL, "
+        "金额 CURRENCY REAL, 日期, 备注 TEXT, 货商 TEXT)"));
+    db.execute(QStringLiteral(
+        "insert into 入出库表 values (1,'1','螺丝','个',1,1,0,1,0,1,1e300,'',''), "
+        "(2,'2','螺丝','个',1,1,0,1,0,1,'明天','',''), (3,'3','螺丝','个',1,1,0,1,0,1,'2007-12-1','','')"));
 }
 
 void fillStock(StockDatabase& db)
 {
     addStock(db, QStringLiteral("螺丝"), QStringLiteral("个"), 100, 30, 150, 30, 120);
-    addStock(db, QStringLiteral("钉子"), QStringLiteral("盒"), 5, 5, 10, 10, 0);    // stock 0: skipped
-    addStock(db, QStringLiteral("垫片"), QStringLiteral("个"), 2, 7, 4, 14, -10);   // stock below 0: skipped
+    addStock(db, QStringLiteral("钉子"), QStringLiteral("盒"), 5, 5, 10, 10, 0);  // stock 0: skipped
+    addStock(db, QStringLiteral("垫片"), QStringLiteral("个"), 2, 7, 4, 14, -10); // stock below 0: skipped
     addStock(db, QStringLiteral(" 螺母 "), QStringLiteral("个"), 40, 0, 40, 0, 40);
-    addStock(db, QStringLiteral("0012"), QStringLiteral("个"), 1, 0, 1, 0, 1);     // a name of digits stays text
+    addStock(db, QStringLiteral("0012"), QStringLiteral("个"), 1, 0, 1, 0, 1); // a name of digits stays text
 }
 
 void fillMonths(StockDatabase& db)
@@ -167,8 +173,10 @@ QString compareCell(const XlsxContent& book, const QString& reference, const QSt
         return style.numberFormat == u"General" ? QString() : fail(QStringLiteral("a number format"));
     }
     const bool withTime = kind == u"t";
-    const QDateTime date = QDateTime::fromString(value, withTime ? QStringLiteral("yyyy-MM-dd HH:mm") : QStringLiteral("yyyy-MM-dd"));
-    *shownWidth = static_cast<int>(date.toString(withTime ? QStringLiteral("yyyy/M/d H:mm:ss") : QStringLiteral("yyyy/M/d")).size());
+    const QDateTime date =
+        QDateTime::fromString(value, withTime ? QStringLiteral("yyyy-MM-dd HH:mm") : QStringLiteral("yyyy-MM-dd"));
+    *shownWidth = static_cast<int>(
+        date.toString(withTime ? QStringLiteral("yyyy/M/d H:mm:ss") : QStringLiteral("yyyy/M/d")).size());
     if (cell.type != u"n" || qAbs(cell.number - serialOf(date)) > 1e-9)
         return fail(QStringLiteral("another date"));
     const QString format = style.numberFormat;
@@ -227,6 +235,9 @@ private slots:
     void printButtonPrints();
 
 private:
+    // Fills the warehouse with `fill` and makes 打印 report `view` with `filter`.
+    void fillAndSelect(const Fill& fill, int view, const QString& filter);
+
     std::unique_ptr<WarehouseFixture> fixture_;
     std::unique_ptr<StockDatabase> db_;
     QStringList opened_;
@@ -234,15 +245,22 @@ private:
     bool openSucceeds_ = true;
 };
 
+void TestSpreadsheetReport::fillAndSelect(const Fill& fill, int view, const QString& filter)
+{
+    fill(*db_);
+    // Opened again, so that the columns read as the tables the fill left declare them.
+    const QString file = db_->filePath();
+    db_.reset();
+    db_ = std::make_unique<StockDatabase>(file);
+    stock::viewState().filterClause[view] = filter;
+    stock::viewState().reportView = static_cast<std::int16_t>(view);
+}
+
 void TestSpreadsheetReport::init()
 {
     fixture_ = std::make_unique<WarehouseFixture>();
     stock::ensureWarehouseFile(1);
     db_ = std::make_unique<StockDatabase>(stock::warehousePath(1));
-    stock::CurrentView = stock::kNoView;
-    stock::FilterClause = {};
-    stock::FilterConfirmed = false;
-    stock::ReportView = stock::kNoView;
     opened_.clear();
     busyWhileOpening_ = false;
     openSucceeds_ = true;
@@ -271,7 +289,8 @@ void TestSpreadsheetReport::writesTheView_data()
     // From row 2 on: the headers, then every row that must be bordered.
     QTest::addColumn<QList<QStringList>>("rows");
 
-    const QStringList movementHeaders{"s:编号", "s:名称", "s:单位", "s:单价", "s:入库数量", "s:出库数量", "s:金额", "s:日期", "s:货商", "s:备注"};
+    const QStringList movementHeaders{"s:编号",     "s:名称", "s:单位", "s:单价", "s:入库数量",
+                                      "s:出库数量", "s:金额", "s:日期", "s:货商", "s:备注"};
     QTest::newRow("movements: item number as text, dates, no totals")
         << Fill(fillMovements) << 1 << QStringLiteral("WHERE 日期>#2007/11/30#") << QStringLiteral("入出库单报表")
         << QList<QStringList>{
@@ -334,18 +353,12 @@ void TestSpreadsheetReport::writesTheView()
     QFETCH(QString, title);
     QFETCH(QList<QStringList>, rows);
 
-    fill(*db_);
-    // Opened again, so that the columns read as the tables the fill left declare them.
-    const QString file = db_->filePath();
-    db_.reset();
-    db_ = std::make_unique<StockDatabase>(file);
-    stock::FilterClause[view] = filter;
+    fillAndSelect(fill, view, filter);
     // The other views' filters are not used.
     for (int other = 1; other <= 3; ++other) {
         if (other != view)
-            stock::FilterClause[other] = QStringLiteral("WHERE 不存在的列=1");
+            stock::viewState().filterClause[other] = QStringLiteral("WHERE 不存在的列=1");
     }
-    stock::ReportView = static_cast<std::int16_t>(view);
 
     const QString path = stock::printReport(nullptr, *db_);
 
@@ -353,7 +366,9 @@ void TestSpreadsheetReport::writesTheView()
     const QString folder = QDir(fixture_->folder()).filePath(QStringLiteral("报表"));
     QCOMPARE(stock::reportsFolder(*db_), folder);
     QCOMPARE(QFileInfo(path).absolutePath(), folder);
-    QVERIFY2(QRegularExpression(QStringLiteral("^%1-\\d{8}-\\d{6}\\.xlsx$").arg(title)).match(QFileInfo(path).fileName()).hasMatch(),
+    QVERIFY2(QRegularExpression(QStringLiteral("^%1-\\d{8}-\\d{6}\\.xlsx$").arg(title))
+                 .match(QFileInfo(path).fileName())
+                 .hasMatch(),
              qPrintable(path));
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(path).fileName()});
     QCOMPARE(opened_, QStringList{path});
@@ -376,7 +391,8 @@ void TestSpreadsheetReport::writesTheView()
     for (int i = 0; i < rows.size(); ++i) {
         for (int c = 1; c <= columns; ++c) {
             int width = 0;
-            const QString difference = compareCell(book, XlsxContent::reference(i + 2, c), rows[i].value(c - 1), &width);
+            const QString difference =
+                compareCell(book, XlsxContent::reference(i + 2, c), rows[i].value(c - 1), &width);
             QVERIFY2(difference.isEmpty(), qPrintable(difference));
             needed[c] = qMax(needed[c], width);
         }
@@ -418,13 +434,7 @@ void TestSpreadsheetReport::nothingToReport()
     QFETCH(Fill, fill);
     QFETCH(int, view);
     QFETCH(QString, filter);
-    fill(*db_);
-    // Opened again, so that the columns read as the tables the fill left declare them.
-    const QString file = db_->filePath();
-    db_.reset();
-    db_ = std::make_unique<StockDatabase>(file);
-    stock::FilterClause[view] = filter;
-    stock::ReportView = static_cast<std::int16_t>(view);
+    fillAndSelect(fill, view, filter);
 
     QCOMPARE(stock::printReport(nullptr, *db_), QString());
 
@@ -491,13 +501,7 @@ void TestSpreadsheetReport::failuresAreReportedAndLeaveNoFile()
     QFETCH(int, fileSizeLimit);
     QFETCH(bool, folderTaken);
     QFETCH(QString, reason);
-    fill(*db_);
-    // Opened again, so that the columns read as the tables the fill left declare them.
-    const QString file = db_->filePath();
-    db_.reset();
-    db_ = std::make_unique<StockDatabase>(file);
-    stock::FilterClause[view] = filter;
-    stock::ReportView = static_cast<std::int16_t>(view);
+    fillAndSelect(fill, view, filter);
     const QString folder = stock::reportsFolder(*db_);
     if (folderTaken) {
         QFile blocker(folder);
@@ -523,7 +527,7 @@ void TestSpreadsheetReport::failuresAreReportedAndLeaveNoFile()
 void TestSpreadsheetReport::unopenedReportSaysWhereItIs()
 {
     fillMonths(*db_);
-    stock::ReportView = stock::kMonthlyView;
+    stock::viewState().reportView = stock::kMonthlyView;
     openSucceeds_ = false;
 
     const QString path = stock::printReport(nullptr, *db_);
@@ -539,7 +543,7 @@ void TestSpreadsheetReport::unopenedReportSaysWhereItIs()
 void TestSpreadsheetReport::takenNamesAreNotOverwritten()
 {
     fillMonths(*db_);
-    stock::ReportView = stock::kMonthlyView;
+    stock::viewState().reportView = stock::kMonthlyView;
     const QString folder = stock::reportsFolder(*db_);
     QVERIFY(QDir().mkpath(folder));
     // The names of this second and the next are taken already.
@@ -548,9 +552,7 @@ void TestSpreadsheetReport::takenNamesAreNotOverwritten()
     for (int s = 0; s < 2; ++s) {
         taken.append(QDir(folder).filePath(
             QStringLiteral("月统计表-%1.xlsx").arg(now.addSecs(s).toString(QStringLiteral("yyyyMMdd-HHmmss")))));
-        QFile file(taken.last());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("earlier report");
+        QVERIFY(writeFile(taken.last(), QByteArray("earlier report")));
     }
 
     const QString first = stock::printReport(nullptr, *db_);
@@ -559,11 +561,8 @@ void TestSpreadsheetReport::takenNamesAreNotOverwritten()
     QVERIFY(!first.isEmpty() && !second.isEmpty());
     QVERIFY(first != second);
     QVERIFY(!taken.contains(first) && !taken.contains(second));
-    for (const QString& path : taken) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray("earlier report"));
-    }
+    for (const QString& path : taken)
+        QCOMPARE(readFile(path), QByteArray("earlier report"));
     QCOMPARE(XlsxContent(second).sheetNames, QStringList{QStringLiteral("月统计表")});
 }
 
@@ -572,7 +571,7 @@ void TestSpreadsheetReport::printButtonPrints()
     fillMonths(*db_);
     stock::setWarehouse(std::make_unique<StockDatabase>(stock::warehousePath(1)));
     stock::Form1 form;
-    stock::ReportView = stock::kMonthlyView; // after the window's Load, which clears it
+    stock::viewState().reportView = stock::kMonthlyView; // after the window's Load, which clears it
     form.Command5->setEnabled(true);
 
     QTest::mouseClick(form.Command5, Qt::LeftButton);

@@ -29,13 +29,14 @@ void setStockTable(const Rows& rows)
     stock::warehouse().execute(QStringLiteral("delete from 库存表"));
     for (const QStringList& r : rows)
         stock::warehouse().execute(
-            QStringLiteral("insert into 库存表(名称,单位,入库数量,出库数量,入库金额,出库金额,金额) values(?,?,?,?,?,?,?)"),
+            QStringLiteral(
+                "insert into 库存表(名称,单位,入库数量,出库数量,入库金额,出库金额,金额) values(?,?,?,?,?,?,?)"),
             {r[0], r[1], r[2].toInt(), r[3].toInt(), r[4].toInt(), r[5].toInt(), r[6].toInt()});
 }
 
 const Rows kStockRows{{"扳手 ", "把", "100", "40", "100", "40", "60"}, // shown, name trimmed
                       {"锤子", "把", "10", "10", "10", "10", "0"},     // stock 0: left out
-                      {"钳子", "把", "5", "8", "5", "8", "-3"},         // more out than in: left out
+                      {"钳子", "把", "5", "8", "5", "8", "-3"},        // more out than in: left out
                       {"钉子", "盒", "40000", "0", "400", "0", "400"}, // beyond 16 bits
                       {"螺母", "个", "3", "1", "40", "10", "30"}};
 
@@ -44,7 +45,6 @@ const Rows kStockRows{{"扳手 ", "把", "100", "40", "100", "40", "60"}, // sho
 class TestStockAndMonthlyViews : public QObject {
     Q_OBJECT
 private slots:
-    void init();
     void stockView();
     void stockViewWithoutRowsToShow_data();
     void stockViewWithoutRowsToShow();
@@ -55,11 +55,6 @@ private slots:
     void monthlyViewEmpty();
     void monthlyViewFault();
 };
-
-void TestStockAndMonthlyViews::init()
-{
-    stock::FilterClause.fill(QString());
-}
 
 void TestStockAndMonthlyViews::stockView()
 {
@@ -79,7 +74,7 @@ void TestStockAndMonthlyViews::stockView()
     QVERIFY(v.form.Tabulon1.GetValue(5, 3).isEmpty());
     QVERIFY(v.form.StockViewShown);
     QVERIFY(!v.form.MovementViewShown);
-    QCOMPARE(stock::ReportView, stock::kStockView);
+    QCOMPARE(stock::viewState().reportView, stock::kStockView);
     QVERIFY(v.fx.responder.messages.isEmpty());
 }
 
@@ -107,10 +102,12 @@ void TestStockAndMonthlyViews::stockViewFiltered()
     enableViews(v);
     setStockTable(kStockRows);
     QVERIFY(v.clickConfirming(v.form.Command4, {{"库存数量", "<", "10"}}));
-    QCOMPARE(stock::FilterClause[stock::kStockView], QStringLiteral("WHERE 入库数量-出库数量<10"));
-    QCOMPARE(v.gridTexts(), (Rows{kStockHeader, {"螺母", "个", "2", "40", "10", "30"}, {"总计", "", "", "40", "10", "30"}}));
+    QCOMPARE(stock::viewState().filterClause[stock::kStockView], QStringLiteral("WHERE 入库数量-出库数量<10"));
+    QCOMPARE(v.gridTexts(),
+             (Rows{kStockHeader, {"螺母", "个", "2", "40", "10", "30"}, {"总计", "", "", "40", "10", "30"}}));
 }
 
+// clang-format off
 void TestStockAndMonthlyViews::stockViewFaults_data()
 {
     QTest::addColumn<QString>("statement");
@@ -120,6 +117,7 @@ void TestStockAndMonthlyViews::stockViewFaults_data()
     QTest::newRow("null quantity") << "update 库存表 set 出库数量=NULL where 名称='锤子'" << "“出库数量”是空值";
     QTest::newRow("null name of a row left out") << "update 库存表 set 名称=NULL where 名称='锤子'" << QString();
 }
+// clang-format on
 
 void TestStockAndMonthlyViews::stockViewFaults()
 {
@@ -167,10 +165,10 @@ void TestStockAndMonthlyViews::monthlyView()
     QVERIFY(v.form.Tabulon1.GetValue(5, 2).isEmpty());
     QVERIFY(!v.form.MovementViewShown);
     QVERIFY(!v.form.StockViewShown);
-    QCOMPARE(stock::ReportView, stock::kMonthlyView);
+    QCOMPARE(stock::viewState().reportView, stock::kMonthlyView);
 
     QVERIFY(v.clickConfirming(v.form.Command6, {{"年", "=", "2018", "", "并且"}, {"月", ">", "2"}}));
-    QCOMPARE(stock::FilterClause[stock::kMonthlyView], QStringLiteral("WHERE 年=2018 AND 月>2"));
+    QCOMPARE(stock::viewState().filterClause[stock::kMonthlyView], QStringLiteral("WHERE 年=2018 AND 月>2"));
     QCOMPARE(v.gridTexts(), (Rows{kMonthlyHeader, {"2018", "3", "30", "15", "15"}, {"总计", "", "30", "15", "15"}}));
 }
 
@@ -181,7 +179,7 @@ void TestStockAndMonthlyViews::monthlyViewEmpty()
     QVERIFY(v.clickConfirming(v.form.Command1, {{"名称", "=", "没有", "精确"}}));
     QVERIFY(v.clickConfirming(v.form.Command6));
     QCOMPARE(v.gridTexts(), Rows{kMonthlyHeader});
-    QCOMPARE(stock::ReportView, stock::kMonthlyView);
+    QCOMPARE(stock::viewState().reportView, stock::kMonthlyView);
 }
 
 void TestStockAndMonthlyViews::monthlyViewFault()

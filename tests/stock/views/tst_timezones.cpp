@@ -18,10 +18,10 @@ using Rows = QList<QStringList>;
 namespace {
 
 struct Results {
-    QStringList stored;          // 入出库表 as the engine keeps it
-    QStringList translated;      // each filter as the engine gets it
-    QList<Rows> listed;          // the grid after each filtered listing
-    Rows stock;                  // 库存表 and 月统计表 after the last one
+    QStringList stored;     // 入出库表 as the engine keeps it
+    QStringList translated; // each filter as the engine gets it
+    QList<Rows> listed;     // the grid after each filtered listing
+    Rows stock;             // 库存表 and 月统计表 after the last one
     Rows months;
     bool operator==(const Results&) const = default;
 };
@@ -68,7 +68,7 @@ Results runIn(const QByteArray& zone)
     for (const QString& op : kFilters) {
         if (!v.clickConfirming(v.form.Command1, {{"日期", op, "2018/11/4"}}))
             qWarning("the filter builder did not show");
-        r.translated.append(stock::translateDateLiterals(stock::FilterClause[stock::kMovementsView]));
+        r.translated.append(stock::translateDateLiterals(stock::viewState().filterClause[stock::kMovementsView]));
         r.listed.append(v.gridTexts().mid(1));
     }
     r.stock = ViewsFixture::tableRows(QStringLiteral("库存表"));
@@ -88,7 +88,6 @@ QStringList listed(int quantity, const QString& date)
 class TestTimeZones : public QObject {
     Q_OBJECT
 private slots:
-    void init() { stock::FilterClause.fill(QString()); }
     void sameRowsAndResultsInEveryZone();
 };
 

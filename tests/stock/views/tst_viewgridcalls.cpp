@@ -87,9 +87,8 @@ QStringList rowCalls(int row, const QStringList& values)
 
 void confirmNextFilter()
 {
-    whenModalShown([](QWidget* modal) {
-        QTest::mouseClick(qobject_cast<stock::Form5*>(modal)->Command3(), Qt::LeftButton);
-    });
+    whenModalShown(
+        [](QWidget* modal) { QTest::mouseClick(qobject_cast<stock::Form5*>(modal)->Command3(), Qt::LeftButton); });
 }
 
 } // namespace
@@ -117,7 +116,6 @@ void TestViewGridCalls::init()
     fx_ = std::make_unique<WarehouseFixture>();
     stock::ensureWarehouseFile(0);
     stock::setWarehouse(std::make_unique<stock::StockDatabase>(stock::warehousePath(0)));
-    stock::FilterClause.fill(QString());
     recorder_.calls.clear();
 }
 
@@ -135,12 +133,13 @@ void TestViewGridCalls::movementListing()
     confirmNextFilter();
     QCOMPARE(stock::showMovementListing(&owner_, grid_), stock::ViewOutcome::Shown);
 
-    QStringList expected = preparation(
-        {"编号", "名称", "单位", "单价", "入库数量", "出库数量", "金额", "日期", "货商", "备注"},
-        {"88i,0i,0i,True,0i", "112i,2i,0i,True,0i", "64i,2i,0i,True,0i", "64i,2i,0i,True,2i,500i,0i,2i",
-         "64i,2i,0i,True,2i,500i,0i,0i", "64i,2i,0i,True,2i,500i,0i,0i", "64i,2i,0i,True,2i,500i,0i,2i",
-         "112i,2i,0i,True,5i,'yyyy-MM-dd'", "112i,2i,0i,True,0i", "112i,2i,0i,True,0i"});
-    expected += rowCalls(2, {"'00001'", "'螺丝'", "'个'", "1.5c", "10f", "0f", "15c", "#2026/1/5#", "'货商'", "'备注'"});
+    QStringList expected =
+        preparation({"编号", "名称", "单位", "单价", "入库数量", "出库数量", "金额", "日期", "货商", "备注"},
+                    {"88i,0i,0i,True,0i", "112i,2i,0i,True,0i", "64i,2i,0i,True,0i", "64i,2i,0i,True,2i,500i,0i,2i",
+                     "64i,2i,0i,True,2i,500i,0i,0i", "64i,2i,0i,True,2i,500i,0i,0i", "64i,2i,0i,True,2i,500i,0i,2i",
+                     "112i,2i,0i,True,5i,'yyyy-MM-dd'", "112i,2i,0i,True,0i", "112i,2i,0i,True,0i"});
+    expected +=
+        rowCalls(2, {"'00001'", "'螺丝'", "'个'", "1.5c", "10f", "0f", "15c", "#2026/1/5#", "'货商'", "'备注'"});
     expected += rowCalls(3, {"'00001'", "'螺丝'", "'个'", "1.5c", "0f", "4f", "-6c", "#2026/1/6#", "''", "''"});
     expected += "call Refresh ";
     QCOMPARE(recorder_.calls, expected);
@@ -148,16 +147,16 @@ void TestViewGridCalls::movementListing()
 
 void TestViewGridCalls::stockView()
 {
-    stock::warehouse().execute(QStringLiteral(
-        "insert into 库存表(名称,单位,入库数量,出库数量,入库金额,出库金额,金额) values"
-        "('螺丝','个',10,4,15,6,9),('垫片','个',1,1,2,2,0),('钉子','盒',40000,0,400,0,400)"));
+    stock::warehouse().execute(
+        QStringLiteral("insert into 库存表(名称,单位,入库数量,出库数量,入库金额,出库金额,金额) values"
+                       "('螺丝','个',10,4,15,6,9),('垫片','个',1,1,2,2,0),('钉子','盒',40000,0,400,0,400)"));
     confirmNextFilter();
     QCOMPARE(stock::showStockView(&owner_, grid_), stock::ViewOutcome::Shown);
 
-    QStringList expected = preparation({"名称", "单位", "库存数量", "入库金额", "出库金额", "金额"},
-                                       {"88i,2i,0i,True,0i", "112i,2i,0i,True,0i", "64i,2i,0i,True,2i,500i,0i,0i",
-                                        "64i,2i,0i,True,2i,500i,0i,2i", "64i,2i,0i,True,2i,500i,0i,2i",
-                                        "64i,2i,0i,True,2i,500i,0i,2i"});
+    QStringList expected =
+        preparation({"名称", "单位", "库存数量", "入库金额", "出库金额", "金额"},
+                    {"88i,2i,0i,True,0i", "112i,2i,0i,True,0i", "64i,2i,0i,True,2i,500i,0i,0i",
+                     "64i,2i,0i,True,2i,500i,0i,2i", "64i,2i,0i,True,2i,500i,0i,2i", "64i,2i,0i,True,2i,500i,0i,2i"});
     expected += rowCalls(2, {"'螺丝'", "'个'", "6i", "15L", "6L", "9L"});
     expected += rowCalls(3, {"'钉子'", "'盒'", "40000L", "400L", "0L", "400L"});
     expected += rowCalls(4, {"'总计'", "", "", "415L", "6L", "409L"});
@@ -172,24 +171,23 @@ void TestViewGridCalls::monthlyView()
     confirmNextFilter();
     QCOMPARE(stock::showMonthlyView(&owner_, grid_), stock::ViewOutcome::Shown);
 
-    QStringList expected = preparation({"年", "月", "入库金额", "出库金额", "金额"},
-                                       {"88i,2i,0i,True,2i,500i,0i,0i", "88i,2i,0i,True,2i,500i,0i,0i",
-                                        "64i,2i,0i,True,2i,500i,0i,2i", "64i,2i,0i,True,2i,500i,0i,2i",
-                                        "64i,2i,0i,True,2i,500i,0i,2i"});
+    QStringList expected =
+        preparation({"年", "月", "入库金额", "出库金额", "金额"},
+                    {"88i,2i,0i,True,2i,500i,0i,0i", "88i,2i,0i,True,2i,500i,0i,0i", "64i,2i,0i,True,2i,500i,0i,2i",
+                     "64i,2i,0i,True,2i,500i,0i,2i", "64i,2i,0i,True,2i,500i,0i,2i"});
     expected += rowCalls(2, {"'2018'", "'3'", "30L", "15L", "15L"});
     expected += rowCalls(3, {"'2018'", "'1'", "15L", "0L", "15L"});
     expected += rowCalls(4, {"'总计'", "", "45L", "15L", "30L"});
     expected += "call Refresh ";
     QCOMPARE(recorder_.calls, expected);
-    QCOMPARE(stock::ReportView, stock::kMonthlyView);
+    QCOMPARE(stock::viewState().reportView, stock::kMonthlyView);
 }
 
 void TestViewGridCalls::cancelledFilterMakesNoCall()
 {
     for (auto show : {&stock::showMovementListing, &stock::showStockView, &stock::showMonthlyView}) {
-        whenModalShown([](QWidget* modal) {
-            QTest::mouseClick(qobject_cast<stock::Form5*>(modal)->Command1(), Qt::LeftButton);
-        });
+        whenModalShown(
+            [](QWidget* modal) { QTest::mouseClick(qobject_cast<stock::Form5*>(modal)->Command1(), Qt::LeftButton); });
         QCOMPARE(show(&owner_, grid_), stock::ViewOutcome::Unchanged);
     }
     QVERIFY(recorder_.calls.isEmpty());

@@ -73,8 +73,9 @@ qint64 ViewsFixture::insertLine(const MovementInput& line)
     if (!date)
         qFatal("bad date %s", qPrintable(line.date));
     stock::warehouse().execute(
-        QStringLiteral("insert into 入出库表(编号,名称,单位,单价,入库数量,出库数量,入库金额,出库金额,金额,日期,备注,货商) "
-                       "values(?,?,?,?,?,?,?,?,?,?,?,?)"),
+        QStringLiteral(
+            "insert into 入出库表(编号,名称,单位,单价,入库数量,出库数量,入库金额,出库金额,金额,日期,备注,货商) "
+            "values(?,?,?,?,?,?,?,?,?,?,?,?)"),
         {line.number, line.name, line.unit, money(line.price), float(line.quantityIn), float(line.quantityOut),
          money(line.quantityOut == 0 ? line.amount : 0), money(line.quantityOut == 0 ? 0 : -line.amount),
          money(line.amount), Variant::fromDateTime(*date), line.remark, line.merchant});
@@ -83,6 +84,11 @@ qint64 ViewsFixture::insertLine(const MovementInput& line)
 }
 
 bool ViewsFixture::clickConfirming(QWidget* button, const QList<Condition>& rows)
+{
+    return confirming([button] { QTest::mouseClick(button, Qt::LeftButton); }, rows);
+}
+
+bool ViewsFixture::confirming(const std::function<void()>& act, const QList<Condition>& rows)
 {
     bool shown = false;
     whenModalShown([&shown, rows](QWidget* modal) {
@@ -96,7 +102,7 @@ bool ViewsFixture::clickConfirming(QWidget* button, const QList<Condition>& rows
         fill(builder, rows);
         QTest::mouseClick(builder->Command3(), Qt::LeftButton);
     });
-    QTest::mouseClick(button, Qt::LeftButton);
+    act();
     return shown;
 }
 
@@ -132,9 +138,10 @@ QList<QStringList> ViewsFixture::gridTexts()
 QList<QStringList> ViewsFixture::tableRows(const QString& table)
 {
     QList<QStringList> rows;
-    const QStringList columns = table == QStringLiteral("库存表")
-                                    ? QStringList{"名称", "单位", "入库数量", "出库数量", "入库金额", "出库金额", "金额"}
-                                    : QStringList{"年", "月", "入库金额", "出库金额", "金额"};
+    const QStringList columns =
+        table == QStringLiteral("库存表")
+            ? QStringList{"名称", "单位", "入库数量", "出库数量", "入库金额", "出库金额", "金额"}
+            : QStringList{"年", "月", "入库金额", "出库金额", "金额"};
     stock::Cursor cursor = stock::warehouse().query(QStringLiteral("select * from %1 order by ID").arg(table));
     for (; !cursor.eof(); cursor.moveNext()) {
         QStringList row;

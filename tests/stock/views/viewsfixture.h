@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // One condition row of the filter builder as a user fills it in; empty texts leave a box as
@@ -48,6 +49,9 @@ public:
     // rows, with no condition) or cancelled. Returns whether the builder was shown.
     bool clickConfirming(QWidget* button, const QList<Condition>& rows = {});
     bool clickCancelling(QWidget* button);
+    // Runs `act`; a filter builder it shows is confirmed with `rows` as above. Returns
+    // whether the builder was shown.
+    static bool confirming(const std::function<void()>& act, const QList<Condition>& rows = {});
 
     // The grid's cells, row by row, as the texts of the values GetValue gives back; Empty
     // cells give an empty text.

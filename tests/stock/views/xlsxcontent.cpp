@@ -109,7 +109,7 @@ XlsxContent::XlsxContent(const QString& path)
     {
         QXmlStreamReader xml(part(path, QStringLiteral("xl/styles.xml")));
         QMap<int, QString> formats;
-        QList<Style> fonts; // only bold and size are kept
+        QList<Style> fonts;   // only bold and size are kept
         QList<Style> borders; // only the four edges are kept
         QString section;
         while (!xml.atEnd()) {
@@ -128,10 +128,13 @@ XlsxContent::XlsxContent(const QString& path)
                     fonts.last().size = textAttribute(xml, "val").toDouble();
                 else if (section == u"borders" && name == u"border")
                     borders.append(Style{});
-                else if (section == u"borders" && !borders.isEmpty()
-                         && (name == u"left" || name == u"right" || name == u"top" || name == u"bottom")) {
+                else if (section == u"borders" && !borders.isEmpty() &&
+                         (name == u"left" || name == u"right" || name == u"top" || name == u"bottom")) {
                     Style& b = borders.last();
-                    QString& edge = name == u"left" ? b.left : name == u"right" ? b.right : name == u"top" ? b.top : b.bottom;
+                    QString& edge = name == u"left"    ? b.left
+                                    : name == u"right" ? b.right
+                                    : name == u"top"   ? b.top
+                                                       : b.bottom;
                     edge = textAttribute(xml, "style");
                 } else if (section == u"cellXfs" && name == u"xf") {
                     const int format = intAttribute(xml, "numFmtId");

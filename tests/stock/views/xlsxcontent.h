@@ -20,8 +20,8 @@ public:
     struct Style {
         bool bold = false;
         double size = 0;
-        QString horizontal;   // alignment, empty for the default
-        QString numberFormat; // the format code; "General" for format 0
+        QString horizontal;               // alignment, empty for the default
+        QString numberFormat;             // the format code; "General" for format 0
         QString left, right, top, bottom; // border styles, empty for none
     };
 
@@ -31,7 +31,7 @@ public:
     QString error;
 
     QStringList sheetNames;
-    QStringList merges; // "A1:J1"
+    QStringList merges;        // "A1:J1"
     QMap<QString, Cell> cells; // by reference, "B3"
     QList<Style> styles;
     QMap<int, double> columnWidths; // by column number from 1

@@ -39,7 +39,7 @@ struct Inbound {
     }
 
     // Chooses the name list's add entry and lets `act` answer the add-name dialog.
-    void addName(std::function<void(stock::Form3*)> act)
+    void addName(const std::function<void(stock::Form3*)>& act)
     {
         whenModalShown([act](QWidget* modal) {
             auto* dialog = qobject_cast<stock::Form3*>(modal);
@@ -107,6 +107,7 @@ void TestCatalogue::init()
     delete existingAddNameDialog();
 }
 
+// clang-format off
 void TestCatalogue::addNameDialogLayout_data()
 {
     QTest::addColumn<QString>("name");
@@ -118,6 +119,7 @@ void TestCatalogue::addNameDialogLayout_data()
     QTest::newRow("Command1") << "Command1" << QRect(600, 2040, 1335, 375);
     QTest::newRow("Command2") << "Command2" << QRect(2520, 2040, 1215, 375);
 }
+// clang-format on
 
 void TestCatalogue::addNameDialogLayout()
 {
@@ -132,8 +134,7 @@ void TestCatalogue::addNameDialogLayout()
     QCOMPARE(dialog.Command2->text(), QStringLiteral("保存"));
     const QWidget* w = dialog.findChild<QWidget*>(name);
     QVERIFY(w);
-    QCOMPARE(w->geometry(), QRect(twipsToPixels(twips.x()), twipsToPixels(twips.y()), twipsToPixels(twips.width()),
-                                  twipsToPixels(twips.height())));
+    QCOMPARE(w->geometry(), pixelsOfTwips(twips));
 }
 
 void TestCatalogue::addNameDialogKeys()
@@ -157,9 +158,9 @@ void TestCatalogue::addNameDialogKeys()
     QVERIFY(dialog.isVisible());
     press(Qt::Key_Return); // presses 保存
     QVERIFY(!dialog.isVisible());
-    QVERIFY(stock::NewNameSaved);
-    QCOMPARE(stock::NewNameRecord.code, QStringLiteral("ab      "));
-    QCOMPARE(stock::NewNameRecord.name, QStringLiteral("cd        "));
+    QVERIFY(stock::catalogueState().newNameSaved);
+    QCOMPARE(stock::catalogueState().newNameRecord.code, QStringLiteral("ab      "));
+    QCOMPARE(stock::catalogueState().newNameRecord.name, QStringLiteral("cd        "));
 }
 
 void TestCatalogue::numbering()
@@ -235,7 +236,7 @@ void TestCatalogue::nothingAdded()
             QTest::mouseClick(d->Command2, Qt::LeftButton);
         }
     });
-    QCOMPARE(stock::NewNameSaved, how == QLatin1String("empty") || how == QLatin1String("blank"));
+    QCOMPARE(stock::catalogueState().newNameSaved, how == QLatin1String("empty") || how == QLatin1String("blank"));
     QCOMPARE(v.catalogue(), QStringList());
     QCOMPARE(v.fx.counter(), 0);
     // No number was taken: the next name gets the first one.
@@ -281,7 +282,7 @@ void TestCatalogue::closeBoxDestroysTheDialog()
         d->close();
     });
     QVERIFY(first.isNull());
-    QVERIFY(!stock::NewNameSaved);
+    QVERIFY(!stock::catalogueState().newNameSaved);
     QCOMPARE(v.catalogue(), QStringList());
     QString shown;
     v.addName([&shown](stock::Form3* d) {
@@ -307,6 +308,7 @@ void TestCatalogue::numbersRunOut()
     QCOMPARE(v.catalogue(), QStringList({"32767|甲|a", "32767|甲|c"}));
 }
 
+// clang-format off
 void TestCatalogue::catalogueFaults_data()
 {
     QTest::addColumn<QString>("setup");
@@ -319,6 +321,7 @@ void TestCatalogue::catalogueFaults_data()
     QTest::newRow("the new row refused")
         << "create trigger refuse before insert on 名称表 begin select raise(abort, 'refused'); end" << "乙";
 }
+// clang-format on
 
 void TestCatalogue::catalogueFaults()
 {
@@ -336,6 +339,7 @@ void TestCatalogue::catalogueFaults()
     QVERIFY(v.form.isVisible());
 }
 
+// clang-format off
 void TestCatalogue::unitsAndMerchants_data()
 {
     QTest::addColumn<QString>("field");
@@ -355,6 +359,7 @@ void TestCatalogue::unitsAndMerchants_data()
     QTest::newRow("merchant: already there") << "Text9" << QStringList() << "粮站" << QStringList({"粮站"}) << "x";
     QTest::newRow("merchant: new") << "Text9" << QStringList() << " Bob's " << QStringList({"粮站", "Bob's"}) << "Bob's";
 }
+// clang-format on
 
 void TestCatalogue::unitsAndMerchants()
 {

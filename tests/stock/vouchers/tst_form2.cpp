@@ -14,10 +14,7 @@ using platform::twipsToPixels;
 namespace {
 
 // An open inbound voucher on a warehouse with a small catalogue, two units and a merchant.
-struct Inbound {
-    VoucherFixture fx;
-    stock::Form2 form;
-
+struct Inbound : OpenVoucher<stock::Form2> {
     Inbound()
     {
         fx.catalogue(QStringLiteral("00001"), QStringLiteral("大米"), QStringLiteral("xab"));
@@ -30,15 +27,6 @@ struct Inbound {
         showActive(&form);
     }
 
-    QLineEdit* field(const QString& name) { return form.findChild<QLineEdit*>(name); }
-    stock::PickList* list(const QString& name) { return form.findChild<stock::PickList*>(name); }
-    QStringList texts()
-    {
-        QStringList t;
-        for (const char* n : {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7", "Text8", "Text9"})
-            t.append(field(QLatin1String(n))->text());
-        return t;
-    }
     // Fills the fields as they stand, without the focus passing through them.
     void set(const QString& name, const QString& unit, const QString& price, const QString& quantity,
              const QString& amount)
@@ -126,8 +114,7 @@ void TestForm2::layout()
     stock::Form2 form;
     const QWidget* w = form.findChild<QWidget*>(name);
     QVERIFY(w);
-    QCOMPARE(w->geometry(), QRect(twipsToPixels(twips.x()), twipsToPixels(twips.y()), twipsToPixels(twips.width()),
-                                  twipsToPixels(twips.height())));
+    QCOMPARE(w->geometry(), pixelsOfTwips(twips));
 }
 
 void TestForm2::opening()
@@ -138,7 +125,8 @@ void TestForm2::opening()
     QCOMPARE(v.texts(), QStringList({"", "", "", "", "", "", platform::formatShortDate(QDate::currentDate()), "", ""}));
     QVERIFY(!v.form.List1->isVisible() && !v.form.List2->isVisible() && !v.form.List3->isVisible());
     QCOMPARE(focusName(), QStringLiteral("Text1"));
-    const QStringList captions = {"编号：", "名称：", "单位：", "单价：", "入库数量：", "金额：", "日期：", "货商：", "备注："};
+    const QStringList captions = {"编号：", "名称：", "单位：", "单价：", "入库数量：",
+                                  "金额：", "日期：", "货商：", "备注："};
     const QStringList fields = {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7", "Text9", "Text8"};
     for (int i = 0; i < fields.size(); ++i)
         QCOMPARE(v.form.findChild<QLabel*>(QStringLiteral("Label_") + fields[i])->text(), captions[i]);
@@ -166,7 +154,7 @@ void TestForm2::keyboardTable_data()
     QTest::addColumn<QString>("focus");
     QTest::addColumn<QStringList>("shown"); // the lists shown afterwards
     const int enter = Qt::Key_Return, down = Qt::Key_Down, up = Qt::Key_Up;
-    auto row = [](const char* field, const char* key, int k, const char* focus, QStringList shown) {
+    auto row = [](const char* field, const char* key, int k, const char* focus, const QStringList& shown) {
         QTest::addRow("%s %s", field, key) << QString::fromLatin1(field) << k << QString::fromLatin1(focus) << shown;
     };
     row("Text1", "Enter", enter, "Text2", {"List1"});
@@ -220,6 +208,7 @@ void TestForm2::keyboardTable()
     QCOMPARE(v.fx.count(QStringLiteral("入出库表")), 0);
 }
 
+// clang-format off
 void TestForm2::nameSearch_data()
 {
     QTest::addColumn<QString>("typed");
@@ -232,6 +221,7 @@ void TestForm2::nameSearch_data()
     QTest::newRow("apostrophe") << "x'" << QStringList({"添加名称"});
     QTest::newRow("nothing found") << "zz" << QStringList({"添加名称"});
 }
+// clang-format on
 
 void TestForm2::nameSearch()
 {
@@ -310,8 +300,7 @@ void TestForm2::chooseByDoubleClick()
     QCOMPARE(focusName(), QStringLiteral("Text4"));
 
     v.form.Text9->setFocus();
-    QTest::mouseDClick(v.form.List3->viewport(), Qt::LeftButton, {},
-                       v.form.List3->entryRect(0).center());
+    QTest::mouseDClick(v.form.List3->viewport(), Qt::LeftButton, {}, v.form.List3->entryRect(0).center());
     QCOMPARE(v.form.Text9->text(), QStringLiteral("粮站"));
     QCOMPARE(focusName(), QStringLiteral("Text8"));
 }
@@ -341,6 +330,7 @@ void TestForm2::enterInNameKeepsTheTypedName()
     QCOMPARE(focusName(), QStringLiteral("Text3"));
 }
 
+// clang-format off
 void TestForm2::upFromFirstEntry_data()
 {
     QTest::addColumn<QString>("field");
@@ -349,6 +339,7 @@ void TestForm2::upFromFirstEntry_data()
     QTest::newRow("units") << "Text3" << "List2";
     QTest::newRow("merchants") << "Text9" << "List3";
 }
+// clang-format on
 
 void TestForm2::upFromFirstEntry()
 {
@@ -384,6 +375,7 @@ void TestForm2::aListOpenedByDownStaysUntilItLosesTheFocus()
     QVERIFY(!v.form.List1->isVisible()); // its flag was set again when it lost the focus
 }
 
+// clang-format off
 void TestForm2::numberLookup_data()
 {
     QTest::addColumn<QString>("number");
@@ -394,6 +386,7 @@ void TestForm2::numberLookup_data()
     QTest::newRow("unknown") << "99999" << "typed";
     QTest::newRow("apostrophe") << "0'1" << "typed";
 }
+// clang-format on
 
 void TestForm2::numberLookup()
 {
@@ -408,6 +401,7 @@ void TestForm2::numberLookup()
     QCOMPARE(v.fx.responder.messages.size(), 0);
 }
 
+// clang-format off
 void TestForm2::priceQuantityAmount_data()
 {
     QTest::addColumn<QString>("price");
@@ -423,6 +417,7 @@ void TestForm2::priceQuantityAmount_data()
     QTest::newRow("general text") << "0.1" << "3" << "0.3" << "1e20" << "3.33333333333333E+19";
     QTest::newRow("no number") << "abc" << "4" << "0" << "x" << "0";
 }
+// clang-format on
 
 void TestForm2::priceQuantityAmount()
 {
@@ -445,10 +440,11 @@ void TestForm2::priceQuantityAmount()
     // Leaving the price again overwrites the typed amount.
     v.form.Text4->setFocus();
     press(Qt::Key_Return);
-    QCOMPARE(v.form.Text6->text(), platform::generalText(platform::leadingNumber(newPrice) *
-                                                         platform::leadingNumber(quantity)));
+    QCOMPARE(v.form.Text6->text(),
+             platform::generalText(platform::leadingNumber(newPrice) * platform::leadingNumber(quantity)));
 }
 
+// clang-format off
 void TestForm2::savedWidths_data()
 {
     QTest::addColumn<QString>("number");
@@ -469,6 +465,7 @@ void TestForm2::savedWidths_data()
         << QStringList({"0'1", "O'Brien", "o'z", QStringLiteral("it's") + QString(16, u' '),
                         QStringLiteral("Bob's") + QString(35, u' ')});
 }
+// clang-format on
 
 void TestForm2::savedWidths()
 {
@@ -486,18 +483,18 @@ void TestForm2::savedWidths()
     typeIn(v.form.Text9, merchant);
     typeIn(v.form.Text8, remark);
     v.clickSave();
-    QVERIFY(stock::InboundSaved);
+    QVERIFY(stock::voucherState().inboundSaved);
     QVERIFY(!v.form.isVisible());
     QCOMPARE(v.fx.responder.messages.size(), 0);
     const QList<StoredLine> lines = v.fx.lines();
     QCOMPARE(lines.size(), 1);
     QCOMPARE(QStringList({lines[0].number, lines[0].name, lines[0].unit, lines[0].remark, lines[0].merchant}), stored);
     // The record keeps its fixed widths.
-    QCOMPARE(stock::VoucherRecord.number.size(), 8);
-    QCOMPARE(stock::VoucherRecord.name.size(), 10);
-    QCOMPARE(stock::VoucherRecord.unit.size(), 4);
-    QCOMPARE(stock::VoucherRecord.merchant.size(), 40);
-    QCOMPARE(stock::VoucherRecord.remark.size(), 20);
+    QCOMPARE(stock::voucherState().voucherRecord.number.size(), 8);
+    QCOMPARE(stock::voucherState().voucherRecord.name.size(), 10);
+    QCOMPARE(stock::voucherState().voucherRecord.unit.size(), 4);
+    QCOMPARE(stock::voucherState().voucherRecord.merchant.size(), 40);
+    QCOMPARE(stock::voucherState().voucherRecord.remark.size(), 20);
 }
 
 void TestForm2::savedNumbersAndEnterOnSave()
@@ -513,7 +510,7 @@ void TestForm2::savedNumbersAndEnterOnSave()
     press(Qt::Key_Return);
     QCOMPARE(focusName(), QStringLiteral("Command2"));
     press(Qt::Key_Return); // presses 保存
-    QVERIFY(stock::InboundSaved);
+    QVERIFY(stock::voucherState().inboundSaved);
     const StoredLine l = v.fx.lines().value(0);
     QCOMPARE(l.unitPrice.type(), platform::Variant::Currency);
     QCOMPARE(l.unitPrice.toDouble(), 2.5);
@@ -524,10 +521,11 @@ void TestForm2::savedNumbersAndEnterOnSave()
     QCOMPARE(l.amountOut.toDouble(), 0.0);
     QCOMPARE(l.amount.toDouble(), 30.0);
     QCOMPARE(l.date.toDateTime(), QDateTime(QDate(2024, 5, 6), QTime(8, 30), Qt::UTC));
-    QCOMPARE(stock::VoucherRecord.quantityIn, 12.0f);
-    QCOMPARE(stock::VoucherRecord.quantityOut, 0.0f);
+    QCOMPARE(stock::voucherState().voucherRecord.quantityIn, 12.0f);
+    QCOMPARE(stock::voucherState().voucherRecord.quantityOut, 0.0f);
 }
 
+// clang-format off
 void TestForm2::rejectedData_data()
 {
     QTest::addColumn<QString>("name");
@@ -556,6 +554,7 @@ void TestForm2::rejectedData_data()
     QTest::newRow("no such day") << "大米" << "袋" << "1" << "5" << "5" << "2023/2/29" << badDate << "Text7";
     QTest::newRow("bad date and bad data: the date first") << "" << "" << "1" << "" << "" << "2024/13/1" << badDate << "Text7";
 }
+// clang-format on
 
 void TestForm2::rejectedData()
 {
@@ -578,11 +577,12 @@ void TestForm2::rejectedData()
     QCOMPARE(v.fx.responder.messages[0].title, QStringLiteral("提示"));
     QCOMPARE(focusName(), focus);
     QVERIFY(v.form.isVisible());
-    QVERIFY(!stock::InboundSaved);
+    QVERIFY(!stock::voucherState().inboundSaved);
     QCOMPARE(v.texts(), before);
     QCOMPARE(v.fx.count(QStringLiteral("入出库表")), 0);
 }
 
+// clang-format off
 void TestForm2::datesWithShortYears_data()
 {
     QTest::addColumn<QString>("typed");
@@ -594,6 +594,7 @@ void TestForm2::datesWithShortYears_data()
     QTest::newRow("026/1/1") << "026/1/1" << "";
     QTest::newRow("0000/1/1") << "0000/1/1" << "";
 }
+// clang-format on
 
 // Years of one or two digits are read as the platform's date conversion reads them; a year of
 // three digits is no date.
@@ -612,7 +613,7 @@ void TestForm2::datesWithShortYears()
         QCOMPARE(v.fx.count(QStringLiteral("入出库表")), 0);
         return;
     }
-    QVERIFY(stock::InboundSaved);
+    QVERIFY(stock::voucherState().inboundSaved);
     QCOMPARE(v.fx.responder.messages.size(), 0);
     QCOMPARE(v.fx.texts(QStringLiteral("入出库表"), QStringLiteral("日期")).size(), 1);
     stock::Cursor c = v.fx.db().query(QStringLiteral("select 日期 || '' as 文本 from 入出库表"));
@@ -632,7 +633,7 @@ void TestForm2::closingWithoutSaving()
 {
     QFETCH(QString, how);
     Inbound v;
-    stock::InboundSaved = true;
+    stock::voucherState().inboundSaved = true;
     v.set(QStringLiteral("大米"), QStringLiteral("袋"), QStringLiteral("1"), QStringLiteral("5"), QStringLiteral("5"));
     if (how == QLatin1String("cancel")) {
         QTest::mouseClick(v.form.Command1, Qt::LeftButton);
@@ -648,7 +649,7 @@ void TestForm2::closingWithoutSaving()
         v.form.close();
     }
     QVERIFY(!v.form.isVisible());
-    QVERIFY(!stock::InboundSaved);
+    QVERIFY(!stock::voucherState().inboundSaved);
     QCOMPARE(v.fx.count(QStringLiteral("入出库表")), 0);
 }
 
@@ -665,14 +666,14 @@ void TestForm2::failedWriteKeepsTheVoucher()
     QCOMPARE(v.fx.responder.messages[0].title, QStringLiteral("错误提示"));
     QVERIFY(v.fx.responder.messages[0].text.contains(QStringLiteral("disk is full")));
     QVERIFY(v.form.isVisible());
-    QVERIFY(!stock::InboundSaved);
+    QVERIFY(!stock::voucherState().inboundSaved);
     QCOMPARE(v.texts(), typed);
     QCOMPARE(v.fx.count(QStringLiteral("入出库表")), 0);
 
     // Once the cause is gone, the same voucher saves.
     v.fx.db().execute(QStringLiteral("drop trigger refuse"));
     v.clickSave();
-    QVERIFY(stock::InboundSaved);
+    QVERIFY(stock::voucherState().inboundSaved);
     QVERIFY(!v.form.isVisible());
     QCOMPARE(v.fx.lines().value(0).remark, QStringLiteral("keep me") + QString(13, u' '));
 }

@@ -18,10 +18,7 @@ namespace {
 // lines with exactly 10 issued. 豆 and 芝麻 in 袋: a line of 10 at 2 and one of 100 whose 出库数量
 // is NULL, so the inbound lines found hold less than the totals; of 芝麻 105 are issued, which
 // would put the first line with stock beyond the last inbound line.
-struct Outbound {
-    VoucherFixture fx;
-    stock::Form4 form;
-
+struct Outbound : OpenVoucher<stock::Form4> {
     Outbound()
     {
         fx.catalogue(QStringLiteral("00001"), QStringLiteral("大米"), QStringLiteral("dm"));
@@ -48,15 +45,6 @@ struct Outbound {
         showActive(&form);
     }
 
-    QLineEdit* field(const QString& name) { return form.findChild<QLineEdit*>(name); }
-    stock::PickList* list(const QString& name) { return form.findChild<stock::PickList*>(name); }
-    QStringList texts()
-    {
-        QStringList t;
-        for (const char* n : {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text7", "Text8"})
-            t.append(field(QLatin1String(n))->text());
-        return t;
-    }
     // Name, unit, and a price and amount that a run of the check overwrites.
     void prepare(const QString& name, const QString& unit)
     {
@@ -88,7 +76,7 @@ Valuation valuedByTheSteps(const QList<Inbound>& lines, float issued, float q)
     const auto r = [](double v) { return static_cast<float>(v); };
     double sumIn = 0; // the engine's sum over the lines
     for (const Inbound& line : lines)
-        sumIn += line.quantity;
+        sumIn += static_cast<double>(line.quantity);
     const float inTotal = r(sumIn);
     const float stock = r(inTotal - issued);
     // Skip the consumed lines.
@@ -107,10 +95,10 @@ Valuation valuedByTheSteps(const QList<Inbound>& lines, float issued, float q)
     float amount = 0;
     while (need > 0 && i < lines.size()) {
         if (r(need - open) < 0) {
-            amount = r(amount + r(lines[i].price * need));
+            amount = r(amount + r(lines[i].price * static_cast<double>(need)));
             break;
         }
-        amount = r(amount + r(lines[i].price * open));
+        amount = r(amount + r(lines[i].price * static_cast<double>(open)));
         need = r(need - open);
         if (need == 0)
             break;
@@ -121,7 +109,7 @@ Valuation valuedByTheSteps(const QList<Inbound>& lines, float issued, float q)
     }
     // The amount with at most 7 significant digits; the price with at most 4 decimals and the
     // point kept.
-    QString price = QString::number(amount / static_cast<double>(q), 'f', 4);
+    QString price = QString::number(static_cast<double>(amount) / static_cast<double>(q), 'f', 4);
     while (price.endsWith(u'0'))
         price.chop(1);
     return {QString::number(amount, 'g', 7), price};
@@ -185,8 +173,7 @@ void TestForm4::layout()
     stock::Form4 form;
     const QWidget* w = form.findChild<QWidget*>(name);
     QVERIFY(w);
-    QCOMPARE(w->geometry(), QRect(twipsToPixels(twips.x()), twipsToPixels(twips.y()), twipsToPixels(twips.width()),
-                                  twipsToPixels(twips.height())));
+    QCOMPARE(w->geometry(), pixelsOfTwips(twips));
 }
 
 void TestForm4::opening()
@@ -277,7 +264,7 @@ void TestForm4::listsWithoutAddEntries()
     typeIn(v.form.Text2, QStringLiteral("zz"));
     QCOMPARE(v.form.List1->entries(), QStringList());
     QVERIFY(v.form.List1->isVisible()); // shown even when empty
-    press(Qt::Key_Down); // an empty list is not entered
+    press(Qt::Key_Down);                // an empty list is not entered
     QCOMPARE(focusName(), QStringLiteral("Text2"));
     press(Qt::Key_Return);
     QVERIFY(!v.form.List1->isVisible());
@@ -297,8 +284,7 @@ void TestForm4::choosingEntries()
     QCOMPARE(v.form.Text2->text(), QStringLiteral("面粉"));
     QVERIFY(!v.form.List1->isVisible());
     QCOMPARE(focusName(), QStringLiteral("Text3"));
-    QTest::mouseDClick(v.form.List2->viewport(), Qt::LeftButton, {},
-                       v.form.List2->entryRect(1).center());
+    QTest::mouseDClick(v.form.List2->viewport(), Qt::LeftButton, {}, v.form.List2->entryRect(1).center());
     QCOMPARE(v.form.Text3->text(), QStringLiteral("箱"));
     QVERIFY(!v.form.List2->isVisible());
     QCOMPARE(focusName(), QStringLiteral("Text4"));
@@ -324,6 +310,7 @@ void TestForm4::noArithmetic()
     QCOMPARE(v.texts().mid(3, 3), QStringList({"2.5", "4", "30"}));
 }
 
+// clang-format off
 void TestForm4::stockCheck_data()
 {
     QTest::addColumn<QString>("name");
@@ -346,6 +333,7 @@ void TestForm4::stockCheck_data()
     QTest::newRow("apostrophe in the name") << "O'Neil" << "袋" << "5" << "10" << "2." << "";
     QTest::newRow("quantity with a unit") << "大米" << "袋" << "6kg" << "18" << "3." << "";
 }
+// clang-format on
 
 void TestForm4::stockCheck()
 {
@@ -372,6 +360,7 @@ void TestForm4::stockCheck()
     QCOMPARE(v.newLines().size(), 0); // checking writes nothing
 }
 
+// clang-format off
 void TestForm4::fractionalValuationFollowsTheSteps_data()
 {
     QTest::addColumn<QList<Inbound>>("lines");
@@ -390,6 +379,7 @@ void TestForm4::fractionalValuationFollowsTheSteps_data()
     QTest::newRow("8.1 from the second line")
         << QList<Inbound>{{55.76, 2.8f}, {5.65, 13.8f}, {47.81, 9.9f}, {69.91, 17.7f}} << 2.5f << "8.1" << "60.798";
 }
+// clang-format on
 
 void TestForm4::fractionalValuationFollowsTheSteps()
 {
@@ -415,6 +405,7 @@ void TestForm4::fractionalValuationFollowsTheSteps()
     QCOMPARE(form.Text4->text(), expected.unitPrice);
 }
 
+// clang-format off
 void TestForm4::whenTheCheckRuns_data()
 {
     QTest::addColumn<QString>("leave");
@@ -433,6 +424,7 @@ void TestForm4::whenTheCheckRuns_data()
     QTest::newRow("no unit") << "Text5 Enter nounit" << false;
     QTest::newRow("a blank unit counts as filled in") << "Text5 Enter blankunit" << true;
 }
+// clang-format on
 
 void TestForm4::whenTheCheckRuns()
 {
@@ -468,6 +460,7 @@ void TestForm4::whenTheCheckRuns()
     QCOMPARE(v.fx.responder.messages.size(), 0);
 }
 
+// clang-format off
 void TestForm4::listShownAfterAStockMessage_data()
 {
     QTest::addColumn<QString>("from");
@@ -482,6 +475,7 @@ void TestForm4::listShownAfterAStockMessage_data()
     QTest::newRow("Enter in the name, no stock") << "Text2" << int(Qt::Key_Return) << "1" << "没有库存！" << "Text3" << "List2";
     QTest::newRow("Enter in the name, no message") << "Text2" << int(Qt::Key_Return) << "6" << "" << "Text3" << "List2";
 }
+// clang-format on
 
 // The message comes up as a real window on the way from one field to the next; the field that
 // has the focus afterwards still lists its entries.
@@ -514,7 +508,7 @@ void TestForm4::listShownAfterAStockMessage()
 void TestForm4::savedOutboundLine()
 {
     Outbound v;
-    stock::VoucherRecord.merchant = QStringLiteral("untouched");
+    stock::voucherState().voucherRecord.merchant = QStringLiteral("untouched");
     v.form.Text2->setFocus();
     press(Qt::Key_Down);
     press(Qt::Key_Return); // 大米
@@ -525,7 +519,7 @@ void TestForm4::savedOutboundLine()
     QCOMPARE(v.form.Text4->text(), QStringLiteral("3."));
     press(Qt::Key_Return);
     press(Qt::Key_Return); // 保存
-    QVERIFY(stock::OutboundSaved);
+    QVERIFY(stock::voucherState().outboundSaved);
     QVERIFY(!v.form.isVisible());
     const QList<StoredLine> lines = v.newLines();
     QCOMPARE(lines.size(), 1);
@@ -544,9 +538,9 @@ void TestForm4::savedOutboundLine()
     QCOMPARE(l.date.toDateTime(), QDateTime(QDate::currentDate(), QTime(0, 0), Qt::UTC));
     QCOMPARE(l.remark, QStringLiteral("领用") + QString(18, u' '));
     QCOMPARE(l.merchant, QStringLiteral("    "));
-    QCOMPARE(stock::VoucherRecord.merchant, QStringLiteral("untouched"));
-    QCOMPARE(stock::VoucherRecord.quantityIn, 0.0f);
-    QCOMPARE(stock::VoucherRecord.quantityOut, 6.0f);
+    QCOMPARE(stock::voucherState().voucherRecord.merchant, QStringLiteral("untouched"));
+    QCOMPARE(stock::voucherState().voucherRecord.quantityIn, 0.0f);
+    QCOMPARE(stock::voucherState().voucherRecord.quantityOut, 6.0f);
 }
 
 void TestForm4::savingAfterTheWarning()
@@ -557,12 +551,13 @@ void TestForm4::savingAfterTheWarning()
     QTest::mouseClick(v.form.Command2, Qt::LeftButton); // leaving the quantity warns first
     QCOMPARE(v.fx.responder.messages.size(), 1);
     QCOMPARE(v.fx.responder.messages[0].text, QStringLiteral("库存数量不够!"));
-    QVERIFY(stock::OutboundSaved);
+    QVERIFY(stock::voucherState().outboundSaved);
     const StoredLine l = v.newLines().value(0);
     QCOMPARE(l.quantityOut.toDouble(), 14.0);
     QCOMPARE(l.amountOut.toDouble(), 0.0); // the typed "a" reads as 0
 }
 
+// clang-format off
 void TestForm4::rejectedData_data()
 {
     QTest::addColumn<QString>("name");
@@ -578,6 +573,7 @@ void TestForm4::rejectedData_data()
     QTest::newRow("quantity beyond a float") << "大米" << "袋" << "1e39" << "2024/1/2" << bad << "Text1";
     QTest::newRow("not a date") << "大米" << "袋" << "1" << "2024/1/32" << "日期格式不正确!" << "Text7";
 }
+// clang-format on
 
 void TestForm4::rejectedData()
 {
@@ -601,7 +597,7 @@ void TestForm4::rejectedData()
     QCOMPARE(v.fx.responder.messages[0].title, QStringLiteral("提示"));
     QCOMPARE(focusName(), focus);
     QVERIFY(v.form.isVisible());
-    QVERIFY(!stock::OutboundSaved);
+    QVERIFY(!stock::voucherState().outboundSaved);
     QCOMPARE(v.texts(), before);
     QCOMPARE(v.newLines().size(), 0);
 }
@@ -625,23 +621,23 @@ void TestForm4::databaseFailures()
     QCOMPARE(v.fx.responder.messages.size(), 2);
     QCOMPARE(v.fx.responder.messages[1].title, QStringLiteral("错误提示"));
     QVERIFY(v.form.isVisible());
-    QVERIFY(!stock::OutboundSaved);
+    QVERIFY(!stock::voucherState().outboundSaved);
     v.fx.db().execute(QStringLiteral("drop trigger refuse"));
     QTest::mouseClick(v.form.Command2, Qt::LeftButton);
-    QVERIFY(stock::OutboundSaved);
+    QVERIFY(stock::voucherState().outboundSaved);
     QCOMPARE(v.newLines().value(0).quantityOut.toDouble(), 6.0);
 }
 
 void TestForm4::closingWithoutSaving()
 {
     Outbound v;
-    stock::OutboundSaved = true;
+    stock::voucherState().outboundSaved = true;
     v.prepare(QStringLiteral("大米"), QStringLiteral("袋"));
     v.form.Text5->setText(QStringLiteral("1"));
     v.form.Text8->setFocus();
     press(Qt::Key_Escape);
     QVERIFY(!v.form.isVisible());
-    QVERIFY(!stock::OutboundSaved);
+    QVERIFY(!stock::voucherState().outboundSaved);
     QCOMPARE(v.newLines().size(), 0);
 }
 

@@ -19,8 +19,6 @@ struct MainWindow {
 
     MainWindow()
     {
-        stock::InboundSaved = false;
-        stock::OutboundSaved = false;
         fx.responder.answer(QStringLiteral("0"));
         signInWith({WarehouseFixture::defaultPassword()});
         form.show();
@@ -37,7 +35,7 @@ struct MainWindow {
 
 // Once the voucher shows, `act` fills or closes it; once a filter builder shows after it
 // (the view being refreshed), it is cancelled and `refreshed` set.
-void whenVoucherShown(std::function<void(QDialog*)> act, bool* refreshed)
+void whenVoucherShown(const std::function<void(QDialog*)>& act, bool* refreshed)
 {
     whenModalShown([act, refreshed](QWidget* modal) {
         *refreshed = false;
@@ -97,7 +95,7 @@ void TestSavingVouchers::inboundVoucherSavedAndViewRefreshed()
     QTest::mouseClick(w.form.Command2, Qt::LeftButton);
     QTest::qWait(400); // past the guard that waits for a filter builder
     QCOMPARE(shownTitle, QStringLiteral("入库单"));
-    QVERIFY(stock::InboundSaved);
+    QVERIFY(stock::voucherState().inboundSaved);
     QCOMPARE(w.lines(), 1);
     QCOMPARE(refreshed, movementShown || stockShown);
 }
@@ -120,7 +118,7 @@ void TestSavingVouchers::closedVoucherWritesNothing()
         QTest::qWait(400);
         QVERIFY(!refreshed);
     }
-    QVERIFY(!stock::InboundSaved && !stock::OutboundSaved);
+    QVERIFY(!stock::voucherState().inboundSaved && !stock::voucherState().outboundSaved);
     QCOMPARE(w.lines(), 0);
 }
 
@@ -155,7 +153,7 @@ void TestSavingVouchers::outboundVoucherSaved()
         &refreshed);
     QTest::mouseClick(w.form.Command3, Qt::LeftButton);
     QTest::qWait(400);
-    QVERIFY(stock::OutboundSaved);
+    QVERIFY(stock::voucherState().outboundSaved);
     QVERIFY(refreshed);
     QCOMPARE(w.fx.responder.messages.size(), 0);
     stock::Cursor out = stock::warehouse().query(QStringLiteral("select * from 入出库表 where 出库数量>0"));

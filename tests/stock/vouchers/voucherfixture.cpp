@@ -1,5 +1,6 @@
 #include "tests/stock/vouchers/voucherfixture.h"
 
+#include "platform/locale.h"
 #include "stock/database/stockdatabase.h"
 #include "stock/database/warehouseconnection.h"
 #include "stock/database/warehousefiles.h"
@@ -24,11 +25,6 @@ VoucherFixture::VoucherFixture()
 {
     stock::ensureWarehouseFile(0);
     stock::setWarehouse(std::make_unique<stock::StockDatabase>(stock::warehousePath(0)));
-    stock::VoucherRecord = {};
-    stock::InboundSaved = false;
-    stock::OutboundSaved = false;
-    stock::NewNameRecord = {};
-    stock::NewNameSaved = false;
 }
 
 VoucherFixture::~VoucherFixture() = default;
@@ -107,6 +103,23 @@ int VoucherFixture::counter()
 {
     stock::Cursor c = db().query(QStringLiteral("select * from 编号"));
     return c.field(QStringLiteral("编号")).toInt32();
+}
+
+QStringList fieldTexts(const QWidget* form)
+{
+    QStringList texts;
+    for (int n = 1;; ++n) {
+        const auto* field = form->findChild<QLineEdit*>(QStringLiteral("Text%1").arg(n));
+        if (!field)
+            return texts;
+        texts.append(field->text());
+    }
+}
+
+QRect pixelsOfTwips(const QRect& twips)
+{
+    return {platform::twipsToPixels(twips.x()), platform::twipsToPixels(twips.y()),
+            platform::twipsToPixels(twips.width()), platform::twipsToPixels(twips.height())};
 }
 
 void showActive(QWidget* form)

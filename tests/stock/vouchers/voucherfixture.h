@@ -2,13 +2,16 @@
 
 #include "platform/variant.h"
 #include "stock/rules/voucherrecord.h"
+#include "stock/vouchers/picklist.h"
 #include "tests/stock/warehousefixture.h"
 
+#include <QLineEdit>
 #include <QList>
+#include <QRect>
 #include <QString>
+#include <QStringList>
 
 class QDialog;
-class QLineEdit;
 
 namespace stock {
 class StockDatabase;
@@ -40,8 +43,25 @@ public:
     QList<StoredLine> lines();
     int count(const QString& table);
     QStringList texts(const QString& table, const QString& column); // in ID order
-    int counter(); // 编号 of the counter table
+    int counter();                                                  // 编号 of the counter table
 };
+
+// The texts of the fields Text1, Text2, ... of `form`, in the order of their numbers.
+QStringList fieldTexts(const QWidget* form);
+
+// A voucher form of type Form, open on the fixture's warehouse, reached by its controls' names.
+template <typename Form>
+struct OpenVoucher {
+    VoucherFixture fx;
+    Form form;
+
+    QLineEdit* field(const QString& name) { return form.template findChild<QLineEdit*>(name); }
+    stock::PickList* list(const QString& name) { return form.template findChild<stock::PickList*>(name); }
+    QStringList texts() const { return fieldTexts(&form); }
+};
+
+// Where a widget placed at `twips` stands, in pixels.
+QRect pixelsOfTwips(const QRect& twips);
 
 // Shows `form` as the active window, so that focus moves as for a user.
 void showActive(QWidget* form);

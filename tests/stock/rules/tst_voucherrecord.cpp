@@ -51,6 +51,9 @@ void TestVoucherRecord::trimBlanks()
 {
     QCOMPARE(stock::trimBlanks(QStringLiteral("  a b  ")), QStringLiteral("a b"));
     QCOMPARE(stock::trimBlanks(QStringLiteral("    ")), QString());
+    // Only blanks count: a tab or a full-width space is text.
+    QCOMPARE(stock::trimBlanks(QStringLiteral(" \ta\u3000 ")), QStringLiteral("\ta\u3000"));
+    QCOMPARE(stock::trimTrailingBlanks(QStringLiteral("  a b  ")), QStringLiteral("  a b"));
     QVERIFY(stock::isBlank(QStringLiteral("   ")));
     QVERIFY(stock::isBlank(QString()));
     QVERIFY(!stock::isBlank(QStringLiteral(" x ")));

@@ -6,7 +6,6 @@
 #include "stock/database/warehouseconnection.h"
 #include "stock/database/warehousenames.h"
 #include "stock/rules/derivedtables.h"
-#include "stock/rules/voucherrecord.h"
 #include "stock/views/filterbuilder.h"
 #include "stock/views/viewprogress.h"
 #include "stock/views/viewstate.h"

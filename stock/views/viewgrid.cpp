@@ -5,7 +5,6 @@
 #include "stock/database/cursor.h"
 #include "stock/database/databaseerror.h"
 #include "stock/database/warehousenames.h"
-#include "stock/rules/voucherrecord.h"
 #include "stock/startup/databaseerrormessage.h"
 
 #include <limits>

@@ -2,10 +2,11 @@
 # Installs the Debian packages the build, the program, the tests and the package need, only
 # those missing. The install test drives the installed program's windows with xdotool and
 # checks its menu entry with desktop-file-validate; cpack's Debian package needs dpkg-dev.
+# Packages given as arguments (the tools of one script) are installed with them.
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6-sqlite libsqlite3-dev libxlsxwriter-dev
-          fonts-wqy-microhei xvfb xauth unzip xdotool desktop-file-utils dpkg-dev)
+          fonts-wqy-microhei xvfb xauth unzip xdotool desktop-file-utils dpkg-dev "$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,17 +3,7 @@
 # prints every finding and fails if there is one. Folders given as arguments limit both checks.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-missing=()
-for p in clang-format clang-tidy; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  as_root=()
-  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-  "${as_root[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq "${missing[@]}"
-fi
+bash scripts/install-deps.sh clang-format clang-tidy
 
 folders=("$@")
 [ ${#folders[@]} -gt 0 ] || folders=(platform controls stock examples tests bench data fuzz)

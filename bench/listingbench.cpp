@@ -1,8 +1,9 @@
 // 显示入出库单 on synthetic warehouses: N movement lines over 1,000 item/unit pairs and 36
 // months. Times, from the confirmed filter to the finished grid and rebuilt 库存表 and 月统计表,
-// the query (lines read and checked), the rebuild (grouping in one keyed pass, then the
-// transaction) and the grid fill (by dispatch into the grid from the control library, as the
-// program does), each run beside the engine's own time for the same scan. For comparison it
+// the query (lines read and checked, grouped for the derived tables and packed for the grid
+// as they come), the transaction writing the tables and the grid fill (by dispatch into the
+// grid from the control library, as the program does), each run beside the engine's own time
+// for the same scan, with the peak memory of the listing itself. For comparison it
 // also times, on the smallest warehouse, the rebuild done with a literal walk (every group
 // found by walking the lines again from the first one, every line compared with every group
 // found so far), grouping and writing, against the whole one-pass rebuild, and checks that it
@@ -15,6 +16,7 @@
 #include "stock/gridclient/gridhost.h"
 #include "stock/rules/derivedtables.h"
 #include "stock/views/filterbuilder.h"
+#include "stock/views/listingrows.h"
 #include "stock/views/movementlisting.h"
 #include "stock/views/viewprogress.h"
 #include "stock/views/viewstate.h"
@@ -279,6 +281,14 @@ double engineScanMs(const QString& file)
     return ms;
 }
 
+// Starts the kernel's count of the peak resident memory again from what is resident now, so
+// that the next peakMemory() is the peak of what ran in between; false where it cannot.
+bool resetPeakMemory()
+{
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
+}
+
 // The process's peak resident memory as the kernel counts it (VmHWM).
 QString peakMemory()
 {
@@ -295,48 +305,54 @@ QString peakMemory()
 struct Figures {
     double engineMs = 0;
     double queryMs = 0;
-    double groupMs = 0;
     double writeMs = 0;
     double gridMs = 0;
     double totalCpuMs = 0;
     double totalWallMs = 0;
     std::size_t stockGroups = 0;
     std::size_t monthGroups = 0;
+    QString peak;
 };
 
-// The listing as 显示入出库单 builds it once the filter is confirmed, stage by stage.
-Figures timeStages(QWidget* owner, stock::GridInterface& grid, std::vector<stock::ListedLine>& lines)
+// The listing as 显示入出库单 builds it once the filter is confirmed, stage by stage: the query
+// (lines read and checked, grouped for the derived tables and packed for the grid as they
+// come), the transaction writing the tables, the grid fill. The peak memory is that of the
+// listing alone when the kernel lets its count be started again.
+Figures timeStages(QWidget* owner, stock::GridInterface& grid)
 {
     Figures f;
     stock::StockDatabase& db = stock::warehouse();
     f.engineMs = engineScanMs(db.filePath());
+    const bool peakReset = resetPeakMemory();
     const Stopwatch total;
     stock::ViewProgress progress(owner);
+    stock::LineGrouping grouping;
+    stock::ListingRows rows;
     {
         const Stopwatch watch;
-        lines = stock::readListedLines(db, stock::viewState().filterClause[stock::kMovementsView], progress);
+        stock::readListedLines(db, stock::viewState().filterClause[stock::kMovementsView], progress,
+                               [&](const stock::ListedLine& line) {
+                                   grouping.add(line);
+                                   rows.append(line);
+                               });
         f.queryMs = watch.cpuMs();
     }
-    stock::DerivedTables tables;
     {
         const Stopwatch watch;
-        tables = stock::groupListedLines(lines);
-        f.groupMs = watch.cpuMs();
-    }
-    f.stockGroups = tables.stock.size();
-    f.monthGroups = tables.months.size();
-    {
-        const Stopwatch watch;
+        const stock::DerivedTables tables = grouping.take();
+        f.stockGroups = tables.stock.size();
+        f.monthGroups = tables.months.size();
         stock::writeDerivedTables(db, tables);
         f.writeMs = watch.cpuMs();
     }
     {
         const Stopwatch watch;
-        stock::fillMovementGrid(grid, lines, progress);
+        stock::fillMovementGrid(grid, rows, progress);
         f.gridMs = watch.cpuMs();
     }
     f.totalCpuMs = total.cpuMs();
     f.totalWallMs = total.wallMs();
+    f.peak = peakReset ? peakMemory() : peakMemory() + QStringLiteral(" (the process's, not reset)");
     return f;
 }
 
@@ -390,34 +406,40 @@ void runWarehouse(int lineCount, bool compareWithLiteralWalk)
 
     // The first run fills a grid that never held so many rows; later runs refill it.
     const int runs = lineCount <= 200000 ? 3 : 2;
-    std::vector<stock::ListedLine> lines;
-    std::printf("  显示入出库单 by stage, CPU ms (wall for the total)\n");
-    std::printf("  %-8s %9s %9s %9s %9s %9s %9s %9s %12s %13s\n", "run", "engine", "query", "group", "write", "rebuild",
-                "grid", "total", "total wall", "total/engine");
+    std::printf("  显示入出库单 by stage, CPU ms (wall for the total); query = read, grouped and kept for the grid\n");
+    std::printf("  %-8s %9s %9s %9s %9s %9s %12s %13s %14s\n", "run", "engine", "query", "write", "grid", "total",
+                "total wall", "total/engine", "peak memory");
     Figures f;
     for (int i = 0; i < runs; ++i) {
-        f = timeStages(&window, grid, lines);
-        std::printf("  %-8d %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %9.1f %12.1f %13.2f\n", i + 1, f.engineMs, f.queryMs,
-                    f.groupMs, f.writeMs, f.groupMs + f.writeMs, f.gridMs, f.totalCpuMs, f.totalWallMs,
-                    f.totalCpuMs / f.engineMs);
+        f = timeStages(&window, grid);
+        std::printf("  %-8d %9.1f %9.1f %9.1f %9.1f %9.1f %12.1f %13.2f %14s\n", i + 1, f.engineMs, f.queryMs,
+                    f.writeMs, f.gridMs, f.totalCpuMs, f.totalWallMs, f.totalCpuMs / f.engineMs, qPrintable(f.peak));
     }
-    std::printf("  peak memory of the process so far (making the warehouse, then the listings): %s\n",
-                qPrintable(peakMemory()));
-    std::printf("  rebuild (%zu + %zu rows inserted) per 1,000 lines, last run: %.3f ms\n", f.stockGroups,
-                f.monthGroups, (f.groupMs + f.writeMs) * 1000.0 / lineCount);
+    std::printf("  write of the derived tables (%zu + %zu rows inserted) per 1,000 lines, last run: %.3f ms\n",
+                f.stockGroups, f.monthGroups, f.writeMs * 1000.0 / lineCount);
     const double endToEnd = confirmedToFinishedMs(&window, grid);
     std::printf("  the button, from 确定 to the finished grid and tables: %.1f ms wall\n", endToEnd);
 
+    // The lines themselves, for the comparisons below; the listing keeps none of them.
+    std::vector<stock::ListedLine> lines;
+    {
+        stock::ViewProgress progress(&window);
+        lines = stock::readListedLines(stock::warehouse(), QString(), progress);
+    }
+
     if (compareWithLiteralWalk) {
         // Both sides group and write: the literal walk's rebuild against the whole one-pass one.
+        const Stopwatch onePass;
+        const stock::DerivedTables grouped = stock::groupListedLines(lines);
+        stock::writeDerivedTables(stock::warehouse(), grouped);
+        const double onePassMs = onePass.cpuMs();
         const Stopwatch watch;
         const stock::DerivedTables walked = literalWalk(lines);
         stock::writeDerivedTables(stock::warehouse(), walked);
         const double walkMs = watch.cpuMs();
         std::printf("  literal walk rebuild (groups x lines, then written) %9.1f ms CPU, %.0f x the one-pass rebuild "
-                    "(grouping and writing); same groups: %s\n",
-                    walkMs, walkMs / (f.groupMs + f.writeMs),
-                    sameTables(walked, stock::groupListedLines(lines)) ? "yes" : "NO");
+                    "(grouping and writing, %.1f ms); same groups: %s\n",
+                    walkMs, walkMs / onePassMs, onePassMs, sameTables(walked, grouped) ? "yes" : "NO");
         // Walked on the cursor itself, each walk starts the query again: one walk reading the
         // columns the rebuild uses, times the walks of both tables (one per group, and a last
         // one that finds no new group).

@@ -5,7 +5,6 @@
 #include "stock/database/stockdatabase.h"
 #include "stock/database/warehousenames.h"
 
-#include <QHash>
 #include <utility>
 
 namespace stock {
@@ -72,45 +71,51 @@ Variant longFromAmount(std::int64_t sum, const QString& group, const QString& co
 
 } // namespace
 
+void LineGrouping::add(const ListedLine& line)
+{
+    if (!line.isDamaged(ListedLine::Name) && !line.isDamaged(ListedLine::Unit)) {
+        auto stockAt = stockIndex_.constFind({line.name, line.unit});
+        if (stockAt == stockIndex_.cend()) {
+            stockAt = stockIndex_.insert({line.name, line.unit}, qsizetype(tables_.stock.size()));
+            tables_.stock.push_back({line.name, line.unit, line.id});
+        }
+        StockGroup& stock = tables_.stock[*stockAt];
+        if (!line.isDamaged(ListedLine::QuantityIn))
+            stock.quantityIn += line.quantityIn;
+        if (!line.isDamaged(ListedLine::QuantityOut))
+            stock.quantityOut += line.quantityOut;
+        addAmount(stock, line);
+    }
+
+    if (line.isDamaged(ListedLine::Date))
+        return;
+    auto monthKey = monthOfDate_.constFind(line.date);
+    if (monthKey == monthOfDate_.cend()) {
+        const QDate day = platform::fromOleDate(line.date).date();
+        monthKey = monthOfDate_.insert(line.date, day.year() * 16 + day.month());
+    }
+    auto monthAt = monthIndex_.constFind(*monthKey);
+    if (monthAt == monthIndex_.cend()) {
+        monthAt = monthIndex_.insert(*monthKey, qsizetype(tables_.months.size()));
+        tables_.months.push_back({static_cast<std::int16_t>(*monthKey >> 4), static_cast<std::int16_t>(*monthKey & 15)});
+    }
+    addAmount(tables_.months[*monthAt], line);
+}
+
+DerivedTables LineGrouping::take()
+{
+    stockIndex_.clear();
+    monthIndex_.clear();
+    monthOfDate_.clear();
+    return std::exchange(tables_, {});
+}
+
 DerivedTables groupListedLines(const std::vector<ListedLine>& lines)
 {
-    DerivedTables tables;
-    QHash<std::pair<QString, QString>, qsizetype> stockIndex;
-    QHash<std::int32_t, qsizetype> monthIndex;
-    // A warehouse holds few distinct dates, and turning one into its calendar day is the
-    // dear part of the month key: each is worked out once.
-    QHash<double, std::int32_t> monthOfDate;
-    for (const ListedLine& line : lines) {
-        if (!line.isDamaged(ListedLine::Name) && !line.isDamaged(ListedLine::Unit)) {
-            auto stockAt = stockIndex.constFind({line.name, line.unit});
-            if (stockAt == stockIndex.cend()) {
-                stockAt = stockIndex.insert({line.name, line.unit}, qsizetype(tables.stock.size()));
-                tables.stock.push_back({line.name, line.unit, line.id});
-            }
-            StockGroup& stock = tables.stock[*stockAt];
-            if (!line.isDamaged(ListedLine::QuantityIn))
-                stock.quantityIn += line.quantityIn;
-            if (!line.isDamaged(ListedLine::QuantityOut))
-                stock.quantityOut += line.quantityOut;
-            addAmount(stock, line);
-        }
-
-        if (line.isDamaged(ListedLine::Date))
-            continue;
-        auto monthKey = monthOfDate.constFind(line.date);
-        if (monthKey == monthOfDate.cend()) {
-            const QDate day = platform::fromOleDate(line.date).date();
-            monthKey = monthOfDate.insert(line.date, day.year() * 16 + day.month());
-        }
-        auto monthAt = monthIndex.constFind(*monthKey);
-        if (monthAt == monthIndex.cend()) {
-            monthAt = monthIndex.insert(*monthKey, qsizetype(tables.months.size()));
-            tables.months.push_back(
-                {static_cast<std::int16_t>(*monthKey >> 4), static_cast<std::int16_t>(*monthKey & 15)});
-        }
-        addAmount(tables.months[*monthAt], line);
-    }
-    return tables;
+    LineGrouping grouping;
+    for (const ListedLine& line : lines)
+        grouping.add(line);
+    return grouping.take();
 }
 
 void writeDerivedTables(StockDatabase& database, const DerivedTables& tables)

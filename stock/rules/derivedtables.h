@@ -2,8 +2,10 @@
 
 #include "stock/rules/listedline.h"
 
+#include <QHash>
 #include <QString>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace stock {
@@ -38,11 +40,27 @@ struct DerivedTables {
     std::vector<MonthGroup> months;
 };
 
-// Groups the lines in one pass, each group found by its key: (name, unit) compared exactly
-// and case-sensitively, and (year, month) of 日期. A damaged value counts nowhere: a line
-// without a readable name or unit is in no stock group, one without a readable date in no
-// month, a damaged quantity or amount adds nothing, and a damaged quantity is not 0 for the
-// amount rules.
+// Groups lines one at a time, as they are read, each group found by its key: (name, unit)
+// compared exactly and case-sensitively, and (year, month) of 日期. A damaged value counts
+// nowhere: a line without a readable name or unit is in no stock group, one without a
+// readable date in no month, a damaged quantity or amount adds nothing, and a damaged
+// quantity is not 0 for the amount rules.
+class LineGrouping {
+public:
+    void add(const ListedLine& line);
+    // The groups of the lines added so far; the grouping starts again empty.
+    DerivedTables take();
+
+private:
+    DerivedTables tables_;
+    QHash<std::pair<QString, QString>, qsizetype> stockIndex_;
+    QHash<std::int32_t, qsizetype> monthIndex_;
+    // A warehouse holds few distinct dates, and turning one into its calendar day is the
+    // dear part of the month key: each is worked out once.
+    QHash<double, std::int32_t> monthOfDate_;
+};
+
+// The groups of `lines`, in one pass.
 DerivedTables groupListedLines(const std::vector<ListedLine>& lines);
 
 // Empties 库存表 and 月统计表 and inserts the groups in order, in one transaction. Each sum

@@ -66,40 +66,40 @@ QString idOf(const Cursor& cursor, int column)
     }
 }
 
-// The one message after a listing with damaged lines: which lines, and what became of them.
-QString damagedLinesMessage(const std::vector<ListedLine>& lines)
-{
-    constexpr qsizetype kNamed = 20;
-    QStringList ids;
-    qsizetype count = 0;
-    for (const ListedLine& line : lines) {
-        if (line.damaged == 0)
-            continue;
-        if (++count <= kNamed)
-            ids.append(line.id);
+// The lines with damaged values, for the one message after the listing: which lines, and
+// what became of them.
+class DamagedLines {
+public:
+    void note(const ListedLine& line)
+    {
+        if (line.damaged != 0 && ++count_ <= kNamed)
+            ids_.append(line.id);
     }
-    if (count == 0)
-        return {};
-    QString named = ids.join(QStringLiteral("、"));
-    if (count > kNamed)
-        named += QStringLiteral(" 等 %1 行").arg(count);
-    return QStringLiteral("%1中 ID 为 %2 的行有空值或无法读取的值，表格中显示为空。这些值不计入库存表和月统计表："
-                          "名称或单位无法读取的行不计入库存表，日期无法读取的行不计入月统计表。")
-        .arg(names::kMovementsTable, named);
-}
+
+    QString message() const
+    {
+        if (count_ == 0)
+            return {};
+        QString named = ids_.join(QStringLiteral("、"));
+        if (count_ > kNamed)
+            named += QStringLiteral(" 等 %1 行").arg(count_);
+        return QStringLiteral("%1中 ID 为 %2 的行有空值或无法读取的值，表格中显示为空。这些值不计入库存表和月统计表："
+                              "名称或单位无法读取的行不计入库存表，日期无法读取的行不计入月统计表。")
+            .arg(names::kMovementsTable, named);
+    }
+
+private:
+    static constexpr qsizetype kNamed = 20;
+    QStringList ids_;
+    qsizetype count_ = 0;
+};
 
 } // namespace
 
-std::vector<ListedLine> readListedLines(StockDatabase& database, const QString& filterClause, ViewProgress& progress)
+void readListedLines(StockDatabase& database, const QString& filterClause, ViewProgress& progress,
+                     const std::function<void(const ListedLine&)>& take)
 {
     progress.countingStage(QStringLiteral("正在读取入出库单：已读取 %1 条"));
-    // The lines are counted first, so that their vector is made once at its full size.
-    qsizetype expected = 0;
-    {
-        Cursor count = database.queryFiltered(QStringLiteral("select count(*) from 入出库表 "), filterClause);
-        if (!count.eof())
-            expected = static_cast<qsizetype>(count.field(0).toDouble());
-    }
     // Only the columns the listing shows, and ID to name damaged lines.
     Cursor cursor = database.queryFiltered(
         QStringLiteral("select ID,编号,名称,单位,单价,入库数量,出库数量,金额,日期,货商,备注 from 入出库表 "),
@@ -119,10 +119,10 @@ std::vector<ListedLine> readListedLines(StockDatabase& database, const QString& 
     const auto currency = [](const Variant& v) { return v.toCurrency(); };
     const auto single = [](const Variant& v) { return static_cast<float>(v.toDouble()); };
     const auto oleDate = [](const Variant& v) { return v.toOleDate(); };
-    std::vector<ListedLine> lines;
-    lines.reserve(static_cast<std::size_t>(expected));
+    ListedLine line;
+    qsizetype done = 0;
     while (!cursor.eof()) {
-        ListedLine& line = lines.emplace_back();
+        line.damaged = 0;
         line.id = idOf(cursor, id);
         line.number = readColumn(cursor, number, line, ListedLine::Number, text);
         line.name = readColumn(cursor, name, line, ListedLine::Name, text);
@@ -134,35 +134,47 @@ std::vector<ListedLine> readListedLines(StockDatabase& database, const QString& 
         line.date = readColumn(cursor, date, line, ListedLine::Date, oleDate);
         line.merchant = readColumn(cursor, merchant, line, ListedLine::Merchant, text);
         line.remark = readColumn(cursor, remark, line, ListedLine::Remark, text);
+        take(line);
         cursor.moveNext();
-        progress.advance(static_cast<qsizetype>(lines.size()));
+        progress.advance(++done);
     }
     cursor.close();
+}
+
+std::vector<ListedLine> readListedLines(StockDatabase& database, const QString& filterClause, ViewProgress& progress)
+{
+    std::vector<ListedLine> lines;
+    readListedLines(database, filterClause, progress, [&](const ListedLine& line) { lines.push_back(line); });
     return lines;
 }
 
-void fillMovementGrid(GridInterface& grid, const std::vector<ListedLine>& lines, ViewProgress& progress)
+void fillMovementGrid(GridInterface& grid, ListingRows& rows, ViewProgress& progress)
 {
-    progress.stage(QStringLiteral("正在显示入出库单……"), static_cast<qsizetype>(lines.size()));
+    const qsizetype total = rows.size();
+    progress.stage(QStringLiteral("正在显示入出库单……"), total);
     prepareViewGrid(grid, listingColumns());
+    // One resize for the whole listing rather than one per line: the grid's cells are
+    // allocated once and never moved.
+    if (total > 0)
+        grid.setRows(static_cast<std::int32_t>(total + 1));
+    ListingRows::Row row;
     std::int32_t r = 2;
-    for (const ListedLine& line : lines) {
-        grid.setRows(r);
-        // A damaged value leaves its cell of the new row empty.
+    while (rows.takeNext(row)) {
+        // A damaged value leaves its cell empty.
         const auto set = [&](std::int32_t column, ListedLine::Column flag, auto&& value) {
-            if (!line.isDamaged(flag))
+            if (!row.isDamaged(flag))
                 grid.SetValue(r, column, std::forward<decltype(value)>(value));
         };
-        set(1, ListedLine::Number, line.number);
-        set(2, ListedLine::Name, line.name);
-        set(3, ListedLine::Unit, line.unit);
-        set(4, ListedLine::Price, Variant::currency(line.price));
-        set(5, ListedLine::QuantityIn, line.quantityIn);
-        set(6, ListedLine::QuantityOut, line.quantityOut);
-        set(7, ListedLine::Amount, Variant::currency(line.amount));
-        set(8, ListedLine::Date, Variant::date(line.date));
-        set(9, ListedLine::Merchant, line.merchant);
-        set(10, ListedLine::Remark, line.remark);
+        set(1, ListedLine::Number, row.number);
+        set(2, ListedLine::Name, row.name);
+        set(3, ListedLine::Unit, row.unit);
+        set(4, ListedLine::Price, Variant::currency(row.price));
+        set(5, ListedLine::QuantityIn, row.quantityIn);
+        set(6, ListedLine::QuantityOut, row.quantityOut);
+        set(7, ListedLine::Amount, Variant::currency(row.amount));
+        set(8, ListedLine::Date, Variant::date(row.date));
+        set(9, ListedLine::Merchant, row.merchant);
+        set(10, ListedLine::Remark, row.remark);
         progress.advance(r - 1);
         ++r;
     }
@@ -179,22 +191,29 @@ ViewOutcome showMovementListing(QWidget* parent, GridInterface& grid)
     const ViewOutcome outcome = buildReportingFaults(parent, [&] {
         ViewProgress progress(parent);
         StockDatabase& database = warehouse();
-        const std::vector<ListedLine> lines =
-            readListedLines(database, viewState().filterClause[kMovementsView], progress);
+        LineGrouping grouping;
+        ListingRows rows;
+        DamagedLines damagedLines;
+        readListedLines(database, viewState().filterClause[kMovementsView], progress, [&](const ListedLine& line) {
+            grouping.add(line);
+            rows.append(line);
+            damagedLines.note(line);
+        });
         progress.stage(QStringLiteral("正在重建库存表和月统计表……"));
-        writeDerivedTables(database, groupListedLines(lines));
+        writeDerivedTables(database, grouping.take());
+        const qsizetype listed = rows.size();
         try {
-            fillMovementGrid(grid, lines, progress);
+            fillMovementGrid(grid, rows, progress);
         } catch (const platform::AutomationError& e) {
             // The tables are rebuilt by now: the message says so rather than that nothing changed.
             fault = QStringLiteral("表格控件出错：%1\n库存表和月统计表已按读出的 %2 条入出库单重建，"
                                    "表格中的入出库单却不完整。")
                         .arg(platform::AutomationError::describe(e.kind()))
-                        .arg(lines.size());
+                        .arg(listed);
             return ViewOutcome::Unchanged;
         }
-        damaged = damagedLinesMessage(lines);
-        return lines.empty() ? ViewOutcome::ShownEmpty : ViewOutcome::Shown;
+        damaged = damagedLines.message();
+        return listed == 0 ? ViewOutcome::ShownEmpty : ViewOutcome::Shown;
     });
     if (!fault.isEmpty())
         platform::showMessage(parent, fault, QStringLiteral("错误提示"));

@@ -76,13 +76,19 @@ QStringList preparation(const QStringList& headers, const QStringList& styles)
     return calls;
 }
 
-QStringList rowCalls(int row, const QStringList& values)
+QStringList valueCalls(int row, const QStringList& values)
 {
-    QStringList calls{QStringLiteral("let Rows %1L").arg(row)};
+    QStringList calls;
     for (int x = 1; x <= values.size(); ++x)
         if (!values[x - 1].isEmpty())
             calls.append(QStringLiteral("call SetValue %1L,%2L,%3").arg(row).arg(x).arg(values[x - 1]));
     return calls;
+}
+
+// A row the grid grows by before its values are written.
+QStringList rowCalls(int row, const QStringList& values)
+{
+    return QStringList{QStringLiteral("let Rows %1L").arg(row)} + valueCalls(row, values);
 }
 
 void confirmNextFilter()
@@ -138,9 +144,11 @@ void TestViewGridCalls::movementListing()
                     {"88i,0i,0i,True,0i", "112i,2i,0i,True,0i", "64i,2i,0i,True,0i", "64i,2i,0i,True,2i,500i,0i,2i",
                      "64i,2i,0i,True,2i,500i,0i,0i", "64i,2i,0i,True,2i,500i,0i,0i", "64i,2i,0i,True,2i,500i,0i,2i",
                      "112i,2i,0i,True,5i,'yyyy-MM-dd'", "112i,2i,0i,True,0i", "112i,2i,0i,True,0i"});
+    // The listing's rows are made at once, then written line by line.
+    expected += "let Rows 3L";
     expected +=
-        rowCalls(2, {"'00001'", "'螺丝'", "'个'", "1.5c", "10f", "0f", "15c", "#2026/1/5#", "'货商'", "'备注'"});
-    expected += rowCalls(3, {"'00001'", "'螺丝'", "'个'", "1.5c", "0f", "4f", "-6c", "#2026/1/6#", "''", "''"});
+        valueCalls(2, {"'00001'", "'螺丝'", "'个'", "1.5c", "10f", "0f", "15c", "#2026/1/5#", "'货商'", "'备注'"});
+    expected += valueCalls(3, {"'00001'", "'螺丝'", "'个'", "1.5c", "0f", "4f", "-6c", "#2026/1/6#", "''", "''"});
     expected += "call Refresh ";
     QCOMPARE(recorder_.calls, expected);
 }

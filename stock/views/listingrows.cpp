@@ -99,7 +99,7 @@ bool ListingRows::takeNext(Row& row)
         readOffset_ = 0;
     }
     if (readBlock_ == blocks_.size()) {
-        blocks_.clear();
+        *this = {};
         row = {};
         return false;
     }

@@ -39,7 +39,7 @@ public:
     };
 
     // Reads the next line into `row`; false once every line has been read, and then every
-    // block is released.
+    // block is released and the rows are empty.
     bool takeNext(Row& row);
 
 private:

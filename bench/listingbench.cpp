@@ -37,6 +37,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <malloc.h>
 #include <random>
 #include <vector>
 
@@ -282,21 +283,21 @@ double engineScanMs(const QString& file)
 }
 
 // Starts the kernel's count of the peak resident memory again from what is resident now, so
-// that the next peakMemory() is the peak of what ran in between; false where it cannot.
+// that the next reading of VmHWM is the peak of what ran in between; false where it cannot.
 bool resetPeakMemory()
 {
     QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
     return clearRefs.open(QIODevice::WriteOnly) && clearRefs.write("5") == 1;
 }
 
-// The process's peak resident memory as the kernel counts it (VmHWM).
-QString peakMemory()
+// A figure of /proc/self/status: "VmHWM" the peak resident memory, "VmRSS" the present one.
+QString residentMemory(const char* figure)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return QStringLiteral("unknown");
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
+        if (line.startsWith(figure) && line.size() > 6 && line[5] == ':')
             return QString::fromLatin1(line.mid(6).simplified());
     }
     return QStringLiteral("unknown");
@@ -312,6 +313,7 @@ struct Figures {
     std::size_t stockGroups = 0;
     std::size_t monthGroups = 0;
     QString peak;
+    QString before;
 };
 
 // The listing as 显示入出库单 builds it once the filter is confirmed, stage by stage: the query
@@ -323,6 +325,10 @@ Figures timeStages(QWidget* owner, stock::GridInterface& grid)
     Figures f;
     stock::StockDatabase& db = stock::warehouse();
     f.engineMs = engineScanMs(db.filePath());
+    // What earlier work freed goes back to the system first, so that the figures start from
+    // what is really held: the window, the grid and its previous listing, the connection.
+    malloc_trim(0);
+    f.before = residentMemory("VmRSS");
     const bool peakReset = resetPeakMemory();
     const Stopwatch total;
     stock::ViewProgress progress(owner);
@@ -352,7 +358,9 @@ Figures timeStages(QWidget* owner, stock::GridInterface& grid)
     }
     f.totalCpuMs = total.cpuMs();
     f.totalWallMs = total.wallMs();
-    f.peak = peakReset ? peakMemory() : peakMemory() + QStringLiteral(" (the process's, not reset)");
+    f.peak = residentMemory("VmHWM");
+    if (!peakReset)
+        f.peak += QStringLiteral(" (the process's, not reset)");
     return f;
 }
 
@@ -407,13 +415,14 @@ void runWarehouse(int lineCount, bool compareWithLiteralWalk)
     // The first run fills a grid that never held so many rows; later runs refill it.
     const int runs = lineCount <= 200000 ? 3 : 2;
     std::printf("  显示入出库单 by stage, CPU ms (wall for the total); query = read, grouped and kept for the grid\n");
-    std::printf("  %-8s %9s %9s %9s %9s %9s %12s %13s %14s\n", "run", "engine", "query", "write", "grid", "total",
-                "total wall", "total/engine", "peak memory");
+    std::printf("  %-8s %9s %9s %9s %9s %9s %12s %13s %14s %14s\n", "run", "engine", "query", "write", "grid", "total",
+                "total wall", "total/engine", "held before", "peak memory");
     Figures f;
     for (int i = 0; i < runs; ++i) {
         f = timeStages(&window, grid);
-        std::printf("  %-8d %9.1f %9.1f %9.1f %9.1f %9.1f %12.1f %13.2f %14s\n", i + 1, f.engineMs, f.queryMs,
-                    f.writeMs, f.gridMs, f.totalCpuMs, f.totalWallMs, f.totalCpuMs / f.engineMs, qPrintable(f.peak));
+        std::printf("  %-8d %9.1f %9.1f %9.1f %9.1f %9.1f %12.1f %13.2f %14s %14s\n", i + 1, f.engineMs, f.queryMs,
+                    f.writeMs, f.gridMs, f.totalCpuMs, f.totalWallMs, f.totalCpuMs / f.engineMs, qPrintable(f.before),
+                    qPrintable(f.peak));
     }
     std::printf("  write of the derived tables (%zu + %zu rows inserted) per 1,000 lines, last run: %.3f ms\n",
                 f.stockGroups, f.monthGroups, f.writeMs * 1000.0 / lineCount);

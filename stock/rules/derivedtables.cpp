@@ -97,7 +97,8 @@ void LineGrouping::add(const ListedLine& line)
     auto monthAt = monthIndex_.constFind(*monthKey);
     if (monthAt == monthIndex_.cend()) {
         monthAt = monthIndex_.insert(*monthKey, qsizetype(tables_.months.size()));
-        tables_.months.push_back({static_cast<std::int16_t>(*monthKey >> 4), static_cast<std::int16_t>(*monthKey & 15)});
+        tables_.months.push_back(
+            {static_cast<std::int16_t>(*monthKey >> 4), static_cast<std::int16_t>(*monthKey & 15)});
     }
     addAmount(tables_.months[*monthAt], line);
 }

@@ -1,6 +1,7 @@
 #include "stock/views/listingrows.h"
 
 #include <QTest>
+#include <bit>
 #include <vector>
 
 using stock::ListedLine;
@@ -23,10 +24,14 @@ ListedLine lineOf(int i, qsizetype textLength)
     line.name = QString(textLength, QChar(u'名'));
     line.unit = i % 2 ? QStringLiteral("盒") : QString();
     line.price = -123456789012345 + i;
-    line.quantityIn = 0.1f * static_cast<float>(i);
-    line.quantityOut = -1e-30f;
+    // Whole, fractional, negative and negative zero quantities; dates of whole days, of whole
+    // seconds, of no whole second, before day zero, and negative zero.
+    const float quantities[] = {float(i), 0.1f * float(i), -1e-30f, -0.0f, 16777217.0f};
+    line.quantityIn = quantities[i % 5];
+    line.quantityOut = quantities[(i + 2) % 5];
     line.amount = std::int64_t(1) << (i % 62);
-    line.date = -657434.75 + i;
+    const double dates[] = {45000.0 + i, 45000.0 + (i % 86400) / 86400.0, 45000.123456789 + i, -657434.75 + i, -0.0};
+    line.date = dates[i % 5];
     line.merchant = QStringLiteral("O'Neil");
     line.remark = QString(textLength / 3, QChar(u'x'));
     line.damaged = static_cast<std::uint16_t>(i * 37 % 1024);
@@ -42,7 +47,7 @@ void TestListingRows::linesComeBackAsAppended_data()
     QTest::addColumn<int>("count");
     QTest::addColumn<qsizetype>("textLength");
     QTest::newRow("none") << 0 << qsizetype(0);
-    QTest::newRow("empty texts") << 3 << qsizetype(0);
+    QTest::newRow("empty texts") << 10 << qsizetype(0);
     QTest::newRow("many short lines over several blocks") << 40000 << qsizetype(7);
     QTest::newRow("last short length") << 3 << qsizetype(0xfffe);
     QTest::newRow("first long length") << 3 << qsizetype(0xffff);
@@ -65,9 +70,10 @@ void TestListingRows::linesComeBackAsAppended()
         QCOMPARE(row.damaged, expected.damaged);
         QCOMPARE(row.price, expected.price);
         QCOMPARE(row.amount, expected.amount);
-        QCOMPARE(row.date, expected.date);
-        QCOMPARE(row.quantityIn, expected.quantityIn);
-        QCOMPARE(row.quantityOut, expected.quantityOut);
+        // Bit for bit: the grid shows these and the sign of a zero counts there too.
+        QCOMPARE(std::bit_cast<quint64>(row.date), std::bit_cast<quint64>(expected.date));
+        QCOMPARE(std::bit_cast<quint32>(row.quantityIn), std::bit_cast<quint32>(expected.quantityIn));
+        QCOMPARE(std::bit_cast<quint32>(row.quantityOut), std::bit_cast<quint32>(expected.quantityOut));
         QCOMPARE(row.number, expected.number);
         QCOMPARE(row.name, expected.name);
         QCOMPARE(row.unit, expected.unit);

@@ -13,9 +13,8 @@ namespace stock {
 // The movement listing's lines between reading and the grid: what the grid shows of each line
 // (its flags, numbers and five texts, not its ID), packed one line after another into blocks:
 // about 20 bytes a line besides its texts' UTF-16 units, where a ListedLine takes several
-// hundred. The lines
-// are read back once, in order, and each block is released as soon as it has been read, so
-// that the grid's cells replace the blocks rather than sit beside them.
+// hundred. The lines are read back once, in order, and each block is released as soon as it
+// has been read.
 class ListingRows {
 public:
     void append(const ListedLine& line);

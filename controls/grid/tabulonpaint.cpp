@@ -200,9 +200,13 @@ void TabulonPainter::clearStrip(int top, int bottom)
 
 void TabulonPainter::scrollBy(int rows)
 {
+    // Only the drawn rows move: below them the surface holds nothing but the background,
+    // which stays where it is.
     QImage& image = *main_.hBitmap();
+    const std::int64_t drawn = std::min<std::int64_t>(g_.settings_.rows, g_.layout_.visibleRows);
+    const int span = static_cast<int>(std::min<std::int64_t>(drawn * rowHeight_, image.height()));
     const int shift = rows * rowHeight_;
-    const int kept = image.height() - std::abs(shift);
+    const int kept = span - std::abs(shift);
     if (kept > 0) {
         const qsizetype stride = image.bytesPerLine();
         uchar* bits = image.bits();
@@ -211,17 +215,9 @@ void TabulonPainter::scrollBy(int rows)
         else
             std::memmove(bits - shift * stride, bits, static_cast<std::size_t>(kept * stride));
     }
-    // Below the last drawn row lies only the background: a scroll up clears from the new
-    // last row down, a scroll down clears the new first row and what went below the last.
-    const std::int64_t drawn = std::min<std::int64_t>(g_.settings_.rows, g_.layout_.visibleRows);
     const std::int64_t entering = rows > 0 ? drawn : 1;
     const int top = static_cast<int>((entering - 1) * rowHeight_);
-    if (rows > 0) {
-        clearStrip(top, image.height());
-    } else {
-        clearStrip(top, top + rowHeight_);
-        clearStrip(static_cast<int>(drawn * rowHeight_), image.height());
-    }
+    clearStrip(top, top + rowHeight_);
 
     const std::int32_t first = g_.layout_.vScrollPos + 1;
     const auto last = static_cast<std::int32_t>(g_.layout_.vScrollPos + drawn);

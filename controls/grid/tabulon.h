@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -76,6 +77,8 @@ struct TabulonSettings {
     platform::PicturePtr backPicture;
     std::int32_t backFillStyle = Tile_Image;
     std::int32_t backMoveStyle = Quiet_Move;
+
+    bool operator==(const TabulonSettings&) const = default;
 };
 
 // The grid control. Its window is this widget; hosts reach it through Invoke (dispatch
@@ -321,6 +324,13 @@ private:
     // Layout step: table width, visible rows, scroll bars; paints afterwards when a
     // resize of the window started it.
     void layoutStep(bool paintAfter);
+    // Whether the last picture is what Refresh would compose now: nothing it was composed
+    // from has changed since.
+    bool pictureIsCurrent() const;
+    // After the current row moved by one from `previous` on a current picture: scrolls the
+    // picture by at most one row as ShowSelect would and draws again only the rows that
+    // changed. False (nothing done) where that could differ from a whole new picture.
+    bool redrawMovedRow(std::int32_t previous);
     void setBar(QScrollBar* bar, bool show, std::int64_t maximum);
     void placeBars();
     std::int64_t contentWidth() const;
@@ -447,7 +457,29 @@ private:
         std::vector<TabulonHitRect> checkRects;
         bool holdRepaint = false;
         QString captionScratch; // painting reads every caption into this one buffer
+        // What the last whole picture was composed from (see pictureIsCurrent).
+        struct PictureKey {
+            std::uint64_t tableRevision = 0;
+            TabulonSettings settings;
+            platform::OleColor surfaceBack = 0;
+            QSize client;
+            QSize surface;
+            int rowHeight = 0;
+            int visibleRows = 0;
+            int hScrollPos = 0;
+            int vScrollPos = 0;
+            std::int32_t currentRow = 0;
+            std::int32_t currentCol = 0;
+            bool headPictureLoaded = false;
+            bool backPictureLoaded = false;
+            bool bandActive = false;
+
+            bool operator==(const PictureKey&) const = default;
+        };
+        std::optional<PictureKey> picture;
     };
+    // The key of a picture composed now.
+    Layout::PictureKey pictureKey() const;
 
     // The pointer and drag and drop: the last left press, the selection band, the column
     // border being dragged.

@@ -78,9 +78,14 @@ void Tabulon::pressKey(int key, Qt::KeyboardModifiers modifiers)
         const bool allowed = key == Qt::Key_Up ? currentRow_ > 1 : currentRow_ < settings_.rows;
         if (!allowed || !table_.containsRow(next) || table_.isHeadRow(static_cast<std::int32_t>(next)))
             return;
+        // On a picture that is still current, only the rows that change are drawn again.
+        const bool current = pictureIsCurrent();
+        const std::int32_t previous = currentRow_;
         currentRow_ = static_cast<std::int32_t>(next);
         settings_.selectItem = currentRow_;
         settings_.selectCol = currentCol_;
+        if (current && redrawMovedRow(previous))
+            return;
         ShowSelect();
         Refresh();
         return;

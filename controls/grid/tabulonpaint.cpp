@@ -4,8 +4,11 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
+#include <QScrollBar>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -69,8 +72,17 @@ class TabulonPainter {
 public:
     explicit TabulonPainter(Tabulon& grid);
     void paint();
+    // Moves the picture and its hit rectangles up by `rows` rows (down for a negative
+    // count), for a scroll position already moved by as much, and draws the row that
+    // comes in.
+    void scrollBy(int rows);
+    // Draws the row at screen row `k` again over a cleared strip; its hit rectangles stay.
+    void redrawRow(std::int64_t k);
 
 private:
+    void findColumns();
+    // Fills the image rows top..bottom − 1 with the surface's clear colour, as Cls does.
+    void clearStrip(int top, int bottom);
     void paintBackground();
     void paintRow(int top, std::int32_t row);
     void paintCheckCell(int left, int top, std::int32_t row);
@@ -141,22 +153,7 @@ void TabulonPainter::paint()
     g_.layout_.checkRects.clear();
 
     if (rowHeight_ > 0) {
-        std::int64_t left = (g_.settings_.check ? Tabulon::kCheckColumnWidth : 0) - std::int64_t{g_.layout_.hScrollPos};
-        firstCol_ = table_.colCount() + 1;
-        lastCol_ = 0;
-        for (std::int32_t col = 1; col <= table_.colCount(); ++col) {
-            const TabulonColumn& column = table_.column(col);
-            if (!column.visible)
-                continue;
-            if (firstCol_ > table_.colCount() && left + column.width >= 0) {
-                firstCol_ = col;
-                firstLeft_ = left;
-            }
-            if (left < client_.width())
-                lastCol_ = col;
-            left += column.width;
-        }
-
+        findColumns();
         const std::int64_t drawn = std::min<std::int64_t>(g_.settings_.rows, g_.layout_.visibleRows);
         for (std::int64_t k = 1; k <= drawn; ++k) {
             const std::int64_t row = k + g_.layout_.vScrollPos;
@@ -168,6 +165,84 @@ void TabulonPainter::paint()
 
     if (g_.pointer_.bandActive)
         paintBand();
+}
+
+void TabulonPainter::findColumns()
+{
+    std::int64_t left = (g_.settings_.check ? Tabulon::kCheckColumnWidth : 0) - std::int64_t{g_.layout_.hScrollPos};
+    firstCol_ = table_.colCount() + 1;
+    lastCol_ = 0;
+    for (std::int32_t col = 1; col <= table_.colCount(); ++col) {
+        const TabulonColumn& column = table_.column(col);
+        if (!column.visible)
+            continue;
+        if (firstCol_ > table_.colCount() && left + column.width >= 0) {
+            firstCol_ = col;
+            firstLeft_ = left;
+        }
+        if (left < client_.width())
+            lastCol_ = col;
+        left += column.width;
+    }
+}
+
+void TabulonPainter::clearStrip(int top, int bottom)
+{
+    QImage& image = *main_.hBitmap();
+    top = std::max(top, 0);
+    bottom = std::min(bottom, image.height());
+    const QRgb clear = 0xff000000u | platform::toQRgb(main_.BackColor());
+    for (int y = top; y < bottom; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        std::fill(line, line + image.width(), clear);
+    }
+}
+
+void TabulonPainter::scrollBy(int rows)
+{
+    // Only the drawn rows move: below them the surface holds nothing but the background,
+    // which stays where it is.
+    QImage& image = *main_.hBitmap();
+    const std::int64_t drawn = std::min<std::int64_t>(g_.settings_.rows, g_.layout_.visibleRows);
+    const int span = static_cast<int>(std::min<std::int64_t>(drawn * rowHeight_, image.height()));
+    const int shift = rows * rowHeight_;
+    const int kept = span - std::abs(shift);
+    if (kept > 0) {
+        const qsizetype stride = image.bytesPerLine();
+        uchar* bits = image.bits();
+        if (shift > 0)
+            std::memmove(bits, bits + shift * stride, static_cast<std::size_t>(kept * stride));
+        else
+            std::memmove(bits - shift * stride, bits, static_cast<std::size_t>(kept * stride));
+    }
+    const std::int64_t entering = rows > 0 ? drawn : 1;
+    const int top = static_cast<int>((entering - 1) * rowHeight_);
+    clearStrip(top, top + rowHeight_);
+
+    const std::int32_t first = g_.layout_.vScrollPos + 1;
+    const auto last = static_cast<std::int32_t>(g_.layout_.vScrollPos + drawn);
+    std::vector<TabulonHitRect>& rects = g_.layout_.cellRects;
+    std::erase_if(rects, [&](const TabulonHitRect& r) { return r.row < first || r.row > last; });
+    for (TabulonHitRect& r : rects) {
+        r.rect.top -= shift;
+        r.rect.bottom -= shift;
+    }
+    const std::size_t before = rects.size();
+    findColumns();
+    paintRow(top, static_cast<std::int32_t>(g_.layout_.vScrollPos + entering));
+    // The hit rectangles stay in the order of the rows, as a whole picture records them.
+    if (rows < 0)
+        std::rotate(rects.begin(), rects.begin() + static_cast<std::ptrdiff_t>(before), rects.end());
+}
+
+void TabulonPainter::redrawRow(std::int64_t k)
+{
+    const int top = static_cast<int>((k - 1) * rowHeight_);
+    clearStrip(top, top + rowHeight_);
+    const std::size_t before = g_.layout_.cellRects.size();
+    findColumns();
+    paintRow(top, static_cast<std::int32_t>(k + g_.layout_.vScrollPos));
+    g_.layout_.cellRects.resize(before);
 }
 
 void TabulonPainter::paintBackground()
@@ -382,10 +457,100 @@ void Tabulon::Refresh()
     if (settings_.collAlpha < 0 || settings_.collAlpha > 255)
         throw AutomationError(ErrorKind::Overflow);
     TabulonPainter(*this).paint();
+    layout_.picture = pictureKey();
     const QSize client = clientSize();
     repaint(0, 0, client.width(), client.height());
     if (editor_.open)
         placeEditor(false);
+}
+
+Tabulon::Layout::PictureKey Tabulon::pictureKey() const
+{
+    return {table_.revision(),
+            settings_,
+            surfaces_.main.BackColor(),
+            clientSize(),
+            surfaces_.main.image().size(),
+            layout_.rowHeight,
+            layout_.visibleRows,
+            layout_.hScrollPos,
+            layout_.vScrollPos,
+            currentRow_,
+            currentCol_,
+            surfaces_.headPictureLoaded,
+            surfaces_.backPictureLoaded,
+            pointer_.bandActive};
+}
+
+bool Tabulon::pictureIsCurrent() const
+{
+    return layout_.picture && !layout_.holdRepaint && *layout_.picture == pictureKey();
+}
+
+bool Tabulon::redrawMovedRow(std::int32_t previous)
+{
+    // The check column's cells reach one pixel into the next row, a background picture
+    // does not move with the rows, and the band and an open editor lie over them: those
+    // pictures are composed whole.
+    if (settings_.check || surfaces_.backPictureLoaded || pointer_.bandActive || editor_.open ||
+        layout_.rowHeight <= 0 || !surfaces_.main.hasSurface())
+        return false;
+    const std::int64_t first = layout_.vScrollPos;
+    const std::int64_t drawn = std::min<std::int64_t>(settings_.rows, layout_.visibleRows);
+    std::int64_t position = first;
+    if (currentRow_ > first + layout_.visibleRows)
+        position = std::int64_t{currentRow_} - layout_.visibleRows;
+    else if (currentRow_ <= first)
+        position = std::int64_t{currentRow_} - 1;
+    position = std::clamp<std::int64_t>(position, layout_.vBar->minimum(), layout_.vBar->maximum());
+    const std::int64_t rows = position - first;
+    if (rows < -1 || rows > 1)
+        return false;
+
+    // A merged block reaches over the rows below its anchor: rows that hold one are left to
+    // a whole picture when they come, go or are drawn again.
+    const auto mergedIn = [this](std::int64_t row) {
+        if (!table_.containsRow(row))
+            return false;
+        for (std::int32_t col = 1; col <= table_.colCount(); ++col)
+            if (table_.isRowMerged(static_cast<std::int32_t>(row), col))
+                return true;
+        return false;
+    };
+    const std::int64_t leaving = rows > 0 ? first + 1 : first + drawn;
+    if (mergedIn(previous) || mergedIn(currentRow_) || (rows != 0 && mergedIn(leaving)))
+        return false;
+
+    editor_.rect = {};
+    TabulonPainter painter(*this);
+    if (rows != 0) {
+        layout_.vBar->setValue(static_cast<int>(position));
+        layout_.vScrollPos = layout_.vBar->value();
+        painter.scrollBy(static_cast<int>(rows));
+    }
+    const std::int64_t top = layout_.vScrollPos;
+    const QSize client = clientSize();
+    QRegion changed;
+    if (rows > 0) {
+        // The row that came in at the bottom and the background below it.
+        const int from = static_cast<int>((drawn - 1) * layout_.rowHeight);
+        changed += QRect(0, from, client.width(), client.height() - from);
+    } else if (rows < 0) {
+        changed += QRect(0, 0, client.width(), layout_.rowHeight);
+    }
+    for (const std::int64_t row : {std::int64_t{previous}, std::int64_t{currentRow_}}) {
+        const std::int64_t k = row - top;
+        // The row that came in is drawn already.
+        if (k < 1 || k > drawn || (rows != 0 && row == currentRow_))
+            continue;
+        painter.redrawRow(k);
+        changed += QRect(0, static_cast<int>((k - 1) * layout_.rowHeight), client.width(), layout_.rowHeight);
+    }
+    layout_.picture = pictureKey();
+    if (rows != 0)
+        scroll(0, static_cast<int>(-rows * layout_.rowHeight), QRect(QPoint(0, 0), client));
+    repaint(changed);
+    return true;
 }
 
 void Tabulon::paintEvent(QPaintEvent* event)

@@ -158,6 +158,7 @@ void Tabulon::Load(platform::PropertyBag& bag)
     const QSize screen = screenPixels();
     surfaces_.main.CreateScene(nullptr, screen.width(), screen.height(), 24);
     surfaces_.work.CreateScene(nullptr, screen.width(), screen.height(), 24);
+    layout_.picture.reset(); // the new surface holds no picture yet
 
     // 7. Rows at least as high as the date editor.
     measureRowHeight();

@@ -250,6 +250,7 @@ void TabulonTable::removeOutside(QHash<std::uint64_t, T>& hash, std::int32_t row
 
 void TabulonTable::resize(std::int32_t rows, std::int32_t cols)
 {
+    ++revision_;
     if (rows < 1 || cols < 1)
         throw AutomationError(ErrorKind::OutOfRange);
     const std::uint64_t cellCount = static_cast<std::uint64_t>(rows) * static_cast<std::uint64_t>(cols);
@@ -317,6 +318,7 @@ void TabulonTable::resize(std::int32_t rows, std::int32_t cols)
 
 void TabulonTable::clear()
 {
+    ++revision_;
     releaseAll();
     cells_.shrink_to_fit();
     flags_.clear();
@@ -400,6 +402,7 @@ void TabulonTable::writeCell(std::int32_t row, std::int32_t col, const Variant& 
 
 void TabulonTable::setValue(std::int32_t row, std::int32_t col, const Variant& value, const QString& caption)
 {
+    ++revision_;
     // What a fill does millions of times: short text as its own caption, into a cell that
     // holds nothing outside itself. Written in place, without the general path's set-up.
     if (caption.isEmpty() && value.isString()) {
@@ -483,18 +486,21 @@ void TabulonTable::captionInto(std::int32_t row, std::int32_t col, QString& out)
 
 void TabulonTable::setFlag(std::int32_t row, RowFlag flag, bool on)
 {
+    ++revision_;
     std::uint8_t& f = flags_[static_cast<std::size_t>(row - 1)];
     f = on ? (f | flag) : (f & ~flag);
 }
 
 void TabulonTable::clearSelection()
 {
+    ++revision_;
     for (std::uint8_t& f : flags_)
         f &= ~SelectedFlag;
 }
 
 void TabulonTable::setMeta(std::int32_t row, std::int32_t col, std::uint8_t bit, bool on)
 {
+    ++revision_;
     std::uint8_t& m = cell(row, col).meta;
     m = on ? (m | bit) : (m & ~bit);
 }
@@ -511,6 +517,7 @@ std::int32_t TabulonTable::colSpan(std::int32_t row, std::int32_t col) const
 
 void TabulonTable::setRowSpan(std::int32_t row, std::int32_t col, std::int32_t span)
 {
+    ++revision_;
     const std::uint64_t k = key(row, col);
     TabulonSpans s = spans_.value(k);
     s.rowSpan = span;
@@ -522,6 +529,7 @@ void TabulonTable::setRowSpan(std::int32_t row, std::int32_t col, std::int32_t s
 
 void TabulonTable::setColSpan(std::int32_t row, std::int32_t col, std::int32_t span)
 {
+    ++revision_;
     const std::uint64_t k = key(row, col);
     TabulonSpans s = spans_.value(k);
     s.colSpan = span;
@@ -533,6 +541,7 @@ void TabulonTable::setColSpan(std::int32_t row, std::int32_t col, std::int32_t s
 
 void TabulonTable::setCellFormat(std::int32_t row, std::int32_t col, const TabulonCellFormat& format)
 {
+    ++revision_;
     formats_.insert(key(row, col), format);
 }
 

@@ -93,11 +93,20 @@ public:
     void setRowSpan(std::int32_t row, std::int32_t col, std::int32_t span);
     void setColSpan(std::int32_t row, std::int32_t col, std::int32_t span);
 
-    TabulonColumn& column(std::int32_t col) { return columns_[col - 1]; }
+    // Handing out a column to change counts as a change.
+    TabulonColumn& column(std::int32_t col)
+    {
+        ++revision_;
+        return columns_[col - 1];
+    }
     const TabulonColumn& column(std::int32_t col) const { return columns_[col - 1]; }
 
     void setCellFormat(std::int32_t row, std::int32_t col, const TabulonCellFormat& format);
     std::optional<TabulonCellFormat> cellFormat(std::int32_t row, std::int32_t col) const;
+
+    // Raised by every change (and every handing out of a changeable column), so that a picture
+    // can tell whether the table changed since it was drawn.
+    std::uint64_t revision() const { return revision_; }
 
     // Bytes a cell takes inside the table, not counting heap blocks of longer text.
     static constexpr std::size_t cellBytes();
@@ -163,6 +172,7 @@ private:
 
     std::int32_t rows_ = 0;
     std::int32_t cols_ = 0;
+    std::uint64_t revision_ = 0;
     std::vector<Cell> cells_;         // row-major, rows_ × cols_
     std::vector<std::uint8_t> flags_; // one byte of RowFlag per row
     std::vector<TabulonColumn> columns_;

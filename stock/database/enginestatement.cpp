@@ -100,9 +100,11 @@ QVariant EngineStatement::value(int column) const
     case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(statement_, column)));
     case SQLITE_FLOAT: return QVariant(sqlite3_column_double(statement_, column));
     default: {
-        const auto* text = static_cast<const QChar*>(sqlite3_column_text16(statement_, column));
-        const int bytes = sqlite3_column_bytes16(statement_, column);
-        return QVariant(QString(text, bytes / int(sizeof(char16_t))));
+        // The stored UTF-8 decoded here: the engine's own conversion to UTF-16 costs several
+        // times as much, paid by every text of a long listing or catalogue.
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+        const int bytes = sqlite3_column_bytes(statement_, column);
+        return QVariant(QString::fromUtf8(text, bytes));
     }
     }
 }

@@ -241,11 +241,17 @@ void VoucherForm::searchNames()
     std::vector<NameRow> rows(1);
     QStringList entries;
     try {
-        // Only the columns the rows keep, in the order they are read: a cursor finds a column
-        // by comparing names, which counts on a catalogue of tens of thousands of entries.
-        Cursor found = warehouse().query(
-            QStringLiteral("select 编码,名称,编号 from 名称表 where 编码 like ? escape '\\'"), {containsPattern(text)});
-        const QString code = QStringLiteral("编码"), name = QStringLiteral("名称"), number = QStringLiteral("编号");
+        // Only the columns the rows keep, each found once: a catalogue holds tens of thousands
+        // of entries.
+        // Every code contains the empty text: the engine need not match each one against a
+        // pattern for it.
+        const QString select = QStringLiteral("select 编码,名称,编号 from 名称表 where 编码 ");
+        Cursor found = text.isEmpty()
+                           ? warehouse().query(select + QStringLiteral("is not null"))
+                           : warehouse().query(select + QStringLiteral("like ? escape '\\'"), {containsPattern(text)});
+        const int code = found.column(QStringLiteral("编码"));
+        const int name = found.column(QStringLiteral("名称"));
+        const int number = found.column(QStringLiteral("编号"));
         for (; !found.eof(); found.moveNext()) {
             NameRow row;
             row.code = textOf(found.field(code));

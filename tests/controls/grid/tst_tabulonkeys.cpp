@@ -4,6 +4,7 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QScrollBar>
 
 using platform::Variant;
@@ -22,6 +23,35 @@ QList<int> paintedRows(const Tabulon& grid)
     return rows;
 }
 
+QStringList hitRects(const Tabulon& grid)
+{
+    QStringList out;
+    for (const tabulon::TabulonHitRect& r : grid.cellRects())
+        out << QStringLiteral("%1,%2 %3 %4 %5 %6")
+                   .arg(r.row)
+                   .arg(r.col)
+                   .arg(r.rect.left)
+                   .arg(r.rect.top)
+                   .arg(r.rect.right)
+                   .arg(r.rect.bottom);
+    return out;
+}
+
+// The area the window repainted while it was watched.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QWidget* watched) { watched->installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
 } // namespace
 
 class TabulonKeysTest : public QObject {
@@ -35,6 +65,8 @@ private slots:
     void enterAndSpace();
     void movingOutOfViewScrolls_data();
     void movingOutOfViewScrolls();
+    void movingARowDrawsAsAWholePicture_data();
+    void movingARowDrawsAsAWholePicture();
     void keysNeedAValidSelection();
     void focusEnteringRepaints();
 };
@@ -173,6 +205,81 @@ void TabulonKeysTest::movingOutOfViewScrolls()
     QCOMPARE(grid->vScrollPos(), position);
     QCOMPARE(grid->verticalBar()->value(), position);
     QCOMPARE(paintedRows(*grid).first(), position + 1);
+}
+
+enum class Setup { Plain, Translucent, Sideways, MergedRowsComing, CheckColumn, ChangedSinceDrawn };
+
+void TabulonKeysTest::movingARowDrawsAsAWholePicture_data()
+{
+    QTest::addColumn<Setup>("setup");
+    QTest::addColumn<int>("scroll");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("partial"); // only the rows that change are drawn again
+    // 40 rows, 8 of them shown (the columns need the horizontal bar).
+    QTest::newRow("down from the last shown row") << Setup::Plain << 0 << 8 << int(Qt::Key_Down) << true;
+    QTest::newRow("down inside the view") << Setup::Plain << 0 << 5 << int(Qt::Key_Down) << true;
+    QTest::newRow("up from the first shown row") << Setup::Plain << 20 << 21 << int(Qt::Key_Up) << true;
+    QTest::newRow("down at the end") << Setup::Plain << 32 << 39 << int(Qt::Key_Down) << true;
+    QTest::newRow("translucent, selected rows") << Setup::Translucent << 0 << 8 << int(Qt::Key_Down) << true;
+    QTest::newRow("translucent, up") << Setup::Translucent << 20 << 21 << int(Qt::Key_Up) << true;
+    QTest::newRow("scrolled sideways, merged columns") << Setup::Sideways << 0 << 8 << int(Qt::Key_Down) << true;
+    // Pictures that a moved row cannot be drawn into: composed whole.
+    QTest::newRow("merged rows coming in") << Setup::MergedRowsComing << 0 << 8 << int(Qt::Key_Down) << false;
+    QTest::newRow("check column") << Setup::CheckColumn << 0 << 8 << int(Qt::Key_Down) << false;
+    QTest::newRow("a cell changed since the picture")
+        << Setup::ChangedSinceDrawn << 0 << 8 << int(Qt::Key_Down) << false;
+}
+
+void TabulonKeysTest::movingARowDrawsAsAWholePicture()
+{
+    QFETCH(Setup, setup);
+    QFETCH(int, scroll);
+    QFETCH(int, start);
+    QFETCH(int, key);
+    QFETCH(bool, partial);
+    RecordingHost host;
+    auto grid = shownGrid(host, {60, 70, 80, 90, 100, 110}, 40, QSize(400, 200));
+    switch (setup) {
+    case Setup::Translucent:
+        grid->setCollAlpha(100);
+        for (int row : {4, 8, 9, 20, 21})
+            grid->SetSelect(row, true);
+        break;
+    case Setup::Sideways:
+        grid->UniteRC(8, 1, 1, 3);
+        grid->UniteRC(9, 2, 1, 2);
+        grid->HScrollMove(1, 0);
+        break;
+    case Setup::MergedRowsComing: grid->UniteRC(9, 3, 2, 1); break;
+    case Setup::CheckColumn: grid->setCheck(true); break;
+    default: break;
+    }
+    grid->Refresh();
+    QCOMPARE(grid->visibleRows(), 8);
+    grid->VScrollMove(5 | (std::max(0, start - 5) << 16), 0);
+    clickCell(*grid, start, 4);
+    grid->VScrollMove(5 | (scroll << 16), 0);
+    if (setup == Setup::ChangedSinceDrawn)
+        grid->SetValue(5, 2, Variant(QStringLiteral("changed")));
+
+    QCoreApplication::processEvents(); // the updates still pending are not the key's
+    PaintRecorder recorder(grid.get());
+    QTest::keyClick(grid.get(), Qt::Key(key));
+    const QRect client(QPoint(0, 0), grid->clientSize());
+    QCOMPARE((recorder.painted & client) != QRegion(client), partial);
+
+    const QImage drawn = grid->mainSurface().image().copy();
+    const QStringList rects = hitRects(*grid);
+    const tabulon::TabulonRect edit = grid->editRect();
+    const int position = grid->vScrollPos();
+    grid->Refresh();
+    QCOMPARE(grid->vScrollPos(), position);
+    QVERIFY(drawn == grid->mainSurface().image());
+    QCOMPARE(rects, hitRects(*grid));
+    QCOMPARE(
+        QList<int>({edit.left, edit.top, edit.right, edit.bottom}),
+        QList<int>({grid->editRect().left, grid->editRect().top, grid->editRect().right, grid->editRect().bottom}));
 }
 
 void TabulonKeysTest::keysNeedAValidSelection()

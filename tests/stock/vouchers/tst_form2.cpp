@@ -58,6 +58,7 @@ private slots:
     void nameSearch_data();
     void nameSearch();
     void nameSearchTrimsAndRunsOnFocus();
+    void nameSearchOverRowsChangedOutside();
     void chooseNameByEnter();
     void chooseByDoubleClick();
     void chooseWithNothingSelectedTakesTheBlankRow();
@@ -247,6 +248,36 @@ void TestForm2::nameSearchTrimsAndRunsOnFocus()
     v.fx.catalogue(QStringLiteral("00005"), QStringLiteral("米粉"), QStringLiteral("mf2"));
     v.form.Text2->setFocus();
     QCOMPARE(v.form.List1->entries(), QStringList({"mf面粉", "mf2米粉", "添加名称"}));
+}
+
+void TestForm2::nameSearchOverRowsChangedOutside()
+{
+    Inbound v;
+    // Rows another program left: no code, no name, no number, a code stored as a number.
+    v.fx.db().execute(QStringLiteral("insert into 名称表(编号,名称,编码) values('00007','无码',NULL)"));
+    v.fx.db().execute(QStringLiteral("insert into 名称表(编号,名称,编码) values(NULL,NULL,'nn')"));
+    v.fx.db().execute(QStringLiteral("insert into 名称表(编号,名称,编码) values('00008','数码',12)"));
+    const QStringList all{"xab大米", "mf面粉", "dm大米", "a%b百分", "nn", "12数码", "添加名称"};
+    for (const QString& typed : {QString(), QStringLiteral("1"), QStringLiteral("n")}) {
+        retype(v.form.Text2, typed);
+        QStringList expected;
+        for (const QString& entry : all)
+            if (entry == QStringLiteral("添加名称") || entry.contains(typed))
+                expected << entry;
+        // A row without a code is never listed, whatever is typed.
+        QCOMPARE(v.form.List1->entries(), expected);
+    }
+    // The rows behind the entries: the one without name and number fills both fields empty.
+    retype(v.form.Text2, QStringLiteral("nn"));
+    v.form.List1->setCurrentRow(0);
+    QTest::keyClick(v.form.List1, Qt::Key_Return);
+    QCOMPARE(v.form.Text1->text(), QString());
+    QCOMPARE(v.form.Text2->text(), QString());
+    retype(v.form.Text2, QStringLiteral("12"));
+    v.form.List1->setCurrentRow(0);
+    QTest::keyClick(v.form.List1, Qt::Key_Return);
+    QCOMPARE(v.form.Text1->text(), QStringLiteral("00008"));
+    QCOMPARE(v.form.Text2->text(), QStringLiteral("数码"));
 }
 
 void TestForm2::chooseNameByEnter()

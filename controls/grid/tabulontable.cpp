@@ -256,8 +256,8 @@ void TabulonTable::resize(std::int32_t rows, std::int32_t cols)
     const std::uint64_t cellCount = static_cast<std::uint64_t>(rows) * static_cast<std::uint64_t>(cols);
     const std::uint64_t bytes = cellCount * sizeof(Cell) + static_cast<std::uint64_t>(rows) +
                                 static_cast<std::uint64_t>(cols) * sizeof(TabulonColumn);
-    // Memory is asked about only when the table outgrows what it holds: the program sets
-    // Rows one higher per listed line, and most of those steps need nothing new.
+    // Memory is asked about only when the table outgrows what it holds: a host that grows
+    // Rows one line at a time needs nothing new on most of those steps.
     const std::uint64_t held =
         cells_.capacity() * sizeof(Cell) + flags_.capacity() + columns_.capacity() * sizeof(TabulonColumn);
     if (cellCount > cells_.max_size() || (bytes > held && bytes > allocationLimit()))

@@ -126,7 +126,7 @@ double Variant::toDouble() const
     case Boolean: return v_.b ? -1.0 : 0.0;
     case Integer: return v_.i;
     case Long: return v_.l;
-    case Single: return v_.f;
+    case Single: return static_cast<double>(v_.f);
     case Double: return v_.d;
     case Currency: return static_cast<double>(v_.cy) / 10000.0;
     case Date: return v_.d;

@@ -183,9 +183,9 @@ void Form1::layoutGrid(bool keepWhenTooSmall)
     const float margin = GridMargin;
     QSize size = gridArea->size();
     if (!keepWhenTooSmall || left + margin < outerWidth)
-        size.setWidth(platform::twipsToPixels(outerWidth - left - margin));
+        size.setWidth(platform::twipsToPixels(static_cast<double>(outerWidth - left - margin)));
     if (!keepWhenTooSmall || outerHeight > margin)
-        size.setHeight(platform::twipsToPixels(outerHeight - margin));
+        size.setHeight(platform::twipsToPixels(static_cast<double>(outerHeight - margin)));
     gridArea->setGeometry(QRect(QPoint(platform::twipsToPixels(kGridLeft), platform::twipsToPixels(kGridTop)),
                                 size.expandedTo(QSize(0, 0))));
 }

@@ -42,6 +42,12 @@ float rounded(double value)
     return static_cast<float>(value);
 }
 
+// A step between two 32-bit values is already rounded to 32 bits.
+float rounded(float value)
+{
+    return value;
+}
+
 } // namespace
 
 StockCheck checkStock(StockDatabase& database, const QString& name, const QString& unit, float quantity)

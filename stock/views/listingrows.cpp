@@ -71,7 +71,7 @@ bool isPositiveZero(double value)
 void putQuantity(char*& at, float value)
 {
     constexpr float kWholeLimit = 134217728.0f;
-    if (value >= 0 && value < kWholeLimit && (value != 0 || isPositiveZero(value)) &&
+    if (value >= 0 && value < kWholeLimit && (value != 0 || isPositiveZero(static_cast<double>(value))) &&
         static_cast<float>(static_cast<std::uint32_t>(value)) == value) {
         putVarint(at, static_cast<std::uint64_t>(static_cast<std::uint32_t>(value)) << 1);
     } else {

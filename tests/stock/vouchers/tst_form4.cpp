@@ -73,7 +73,8 @@ struct Valuation {
 
 Valuation valuedByTheSteps(const QList<Inbound>& lines, float issued, float q)
 {
-    const auto r = [](double v) { return static_cast<float>(v); };
+    // Rounds a step to 32 bits; a step between two 32-bit values already is.
+    const auto r = [](auto v) { return static_cast<float>(v); };
     double sumIn = 0; // the engine's sum over the lines
     for (const Inbound& line : lines)
         sumIn += static_cast<double>(line.quantity);
@@ -112,7 +113,7 @@ Valuation valuedByTheSteps(const QList<Inbound>& lines, float issued, float q)
     QString price = QString::number(static_cast<double>(amount) / static_cast<double>(q), 'f', 4);
     while (price.endsWith(u'0'))
         price.chop(1);
-    return {QString::number(amount, 'g', 7), price};
+    return {QString::number(static_cast<double>(amount), 'g', 7), price};
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "stock/database/columncatalogue.h"
 
 #include "stock/database/connection.h"
+#include "stock/database/databaseerror.h"
 #include "stock/database/warehousenames.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace stock {

@@ -1,10 +1,8 @@
 #include "stock/database/connection.h"
 
-#include <QDir>
-#include <QSqlDriver>
-#include <QSqlQuery>
-#include <QUrl>
-#include <atomic>
+#include "stock/database/databaseerror.h"
+
+#include <QSqlError>
 
 namespace stock {
 
@@ -16,82 +14,22 @@ DatabaseError engineError(const QSqlError& error)
 
 namespace detail {
 
-namespace {
-
-std::atomic<int> connectionCounter{0};
-
-} // namespace
-
-Connection::Connection(const QString& path)
-    : filePath(path), name(QStringLiteral("stock-warehouse-%1").arg(++connectionCounter))
+void bindAll(Statement& statement, const QList<QVariant>& values)
 {
-    db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    try {
-        openFile();
-    } catch (const DatabaseError& e) {
-        close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
-        throw DatabaseError(
-            QStringLiteral("无法打开数据库文件 %1：%2").arg(QDir::toNativeSeparators(filePath), e.reason()));
+    if (values.size() != statement.parameterCount())
+        throw DatabaseError(QStringLiteral("参数个数不符：语句要 %1 个值，给了 %2 个。")
+                                .arg(statement.parameterCount())
+                                .arg(values.size()));
+    for (qsizetype i = 0; i < values.size(); ++i)
+        statement.bind(static_cast<int>(i), values[i]);
+}
+
+void run(Connection& connection, const QString& sql, const QList<QVariant>& values)
+{
+    const std::shared_ptr<Statement> statement = connection.prepare(sql);
+    bindAll(*statement, values);
+    while (statement->step()) {
     }
-}
-
-void Connection::openFile()
-{
-    // mode=rw: open an existing file only, never create an empty one in its place.
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
-    db.setDatabaseName(QUrl::fromLocalFile(filePath).toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw"));
-    if (!db.open())
-        throw engineError(db.lastError());
-    open = true;
-    // The engine reads the file only when asked for something: make it read the schema now,
-    // so that a file that is not a database is refused here.
-    {
-        QSqlQuery probe(db);
-        if (!probe.exec(QStringLiteral("select count(*) from sqlite_master")))
-            throw engineError(probe.lastError());
-    }
-    catalogue = ColumnCatalogue::read(db);
-    // The driver hands out its engine handle under the engine's own type name.
-    const QVariant handle = db.driver()->handle();
-    if (qstrcmp(handle.typeName(), "sqlite3*") != 0 || !(handle_ = *static_cast<sqlite3* const*>(handle.constData())))
-        throw DatabaseError(QStringLiteral("数据库驱动没有给出引擎的连接。"));
-}
-
-std::shared_ptr<EngineStatement> Connection::prepare(const QString& sql)
-{
-    requireOpen();
-    std::erase_if(statements_, [](const std::weak_ptr<EngineStatement>& s) { return s.expired(); });
-    auto statement = std::make_shared<EngineStatement>(handle_, sql);
-    statements_.push_back(statement);
-    return statement;
-}
-
-Connection::~Connection()
-{
-    close();
-    db = QSqlDatabase();
-    QSqlDatabase::removeDatabase(name);
-}
-
-void Connection::close()
-{
-    for (const std::weak_ptr<EngineStatement>& s : statements_) {
-        if (const std::shared_ptr<EngineStatement> statement = s.lock())
-            statement->finalize();
-    }
-    statements_.clear();
-    handle_ = nullptr;
-    if (open)
-        db.close();
-    open = false;
-}
-
-void Connection::requireOpen() const
-{
-    if (!open)
-        throw DatabaseError(QStringLiteral("数据库连接已关闭。"));
 }
 
 } // namespace detail

@@ -1,8 +1,7 @@
 #include "stock/database/cursor.h"
 
 #include "stock/database/connection.h"
-#include "stock/database/enginestatement.h"
-
+#include "stock/database/databaseerror.h"
 
 namespace stock {
 
@@ -36,19 +35,19 @@ Cursor::~Cursor()
 
 void Cursor::run()
 {
-    connection_->requireOpen();
+    connection_->requireConnected();
     statement_.reset();
     statement_ = connection_->prepare(sql_);
-    for (qsizetype i = 0; i < bound_.size(); ++i)
-        statement_->bind(static_cast<int>(i), bound_[i]);
+    detail::bindAll(*statement_, bound_);
+    position_ = 0;
+    // A server tells the result's columns once the statement has run.
+    fetch();
     kinds_.clear();
     names_.clear();
     for (int i = 0; i < statement_->columnCount(); ++i) {
         names_.append(statement_->columnName(i));
-        kinds_.append(connection_->catalogue.kind(statement_->columnTable(i), names_.back()));
+        kinds_.append(statement_->columnKind(i));
     }
-    position_ = 0;
-    fetch();
 }
 
 void Cursor::fetch()
@@ -103,6 +102,12 @@ int Cursor::column(const QString& name) const
             return static_cast<int>(i);
     }
     throw DatabaseError(QStringLiteral("记录集中没有列 %1。").arg(name));
+}
+
+QList<QString> Cursor::columnNames() const
+{
+    requireUsable();
+    return names_;
 }
 
 platform::Variant Cursor::field(const QString& name) const

@@ -11,8 +11,8 @@
 namespace stock {
 
 namespace detail {
-struct Connection;
-class EngineStatement;
+class Connection;
+class Statement;
 } // namespace detail
 
 // A forward-only, read-only row cursor over the result of a query. It stands on the first
@@ -34,6 +34,8 @@ public:
     // The position of the column `name` (case-insensitive) in every row of this cursor, so that
     // a loop over many rows looks it up once; a missing column raises DatabaseError.
     int column(const QString& name) const;
+    // The names of the result's columns, in order.
+    QList<QString> columnNames() const;
     // The current row's value of the column at `column`, as field(name) gives it.
     platform::Variant field(int column) const;
     void close();
@@ -49,7 +51,7 @@ private:
     std::shared_ptr<detail::Connection> connection_;
     QString sql_;
     QList<QVariant> bound_;
-    std::shared_ptr<detail::EngineStatement> statement_;
+    std::shared_ptr<detail::Statement> statement_;
     QList<ColumnKind> kinds_;
     QList<QString> names_; // as the messages about unreadable values name the columns
     qsizetype position_ = 0;

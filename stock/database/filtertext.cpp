@@ -38,3 +38,44 @@ QString translateDateLiterals(const QString& filter)
 }
 
 } // namespace stock
+
+namespace stock {
+
+QString translateFilterForServer(const QString& filter)
+{
+    const QString dated = translateDateLiterals(filter);
+    QString out;
+    out.reserve(dated.size() + 16);
+    bool afterLike = false; // the last word outside a literal was `like`
+    QChar quote;
+    for (qsizetype i = 0; i < dated.size(); ++i) {
+        const QChar c = dated[i];
+        if (!quote.isNull()) {
+            out.append(c);
+            if (c == quote && !(i + 1 < dated.size() && dated[i + 1] == quote)) {
+                quote = QChar();
+                if (afterLike && c == u'\'')
+                    out.append(QLatin1String(" escape ''"));
+                afterLike = false;
+            } else if (c == quote) {
+                out.append(dated[++i]);
+            }
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+            out.append(c);
+        } else if (c.isLetterOrNumber() || c == u'_') {
+            qsizetype end = i;
+            while (end < dated.size() && (dated[end].isLetterOrNumber() || dated[end] == u'_'))
+                ++end;
+            const QStringView word = QStringView(dated).mid(i, end - i);
+            afterLike = word.compare(u"like", Qt::CaseInsensitive) == 0;
+            out.append(word);
+            i = end - 1;
+        } else {
+            out.append(c);
+        }
+    }
+    return out;
+}
+
+} // namespace stock

@@ -1,12 +1,11 @@
 #include "stock/database/stockdatabase.h"
 
-#include "stock/database/connection.h"
-#include "stock/database/filtertext.h"
+#include "stock/database/fileconnection.h"
+#include "stock/database/serverconnection.h"
 #include "stock/database/storedform.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSqlQuery>
 
 namespace stock {
 
@@ -23,11 +22,18 @@ QList<QVariant> storedValues(const QList<platform::Variant>& values)
 
 } // namespace
 
-StockDatabase::StockDatabase(const QString& filePath) : filePath_(filePath)
+StockDatabase::StockDatabase(const QString& filePath)
+    : filePath_(filePath), displayName_(QDir::toNativeSeparators(filePath))
 {
     if (!QFileInfo(filePath).isFile())
-        throw DatabaseError(QStringLiteral("找不到数据库文件 %1。").arg(QDir::toNativeSeparators(filePath)));
-    connection_ = std::make_shared<detail::Connection>(filePath);
+        throw DatabaseError(QStringLiteral("找不到数据库文件 %1。").arg(displayName_));
+    connection_ = std::make_shared<detail::FileConnection>(filePath);
+}
+
+StockDatabase::StockDatabase(const ServerSetting& server, int number, const QString& templatePath)
+    : displayName_(QStringLiteral("ck%1（%2）").arg(number).arg(server.url))
+{
+    connection_ = std::make_shared<detail::ServerConnection>(server, number, templatePath);
 }
 
 StockDatabase::~StockDatabase()
@@ -37,20 +43,14 @@ StockDatabase::~StockDatabase()
 
 bool StockDatabase::isOpen() const
 {
-    return connection_->open;
+    return connection_->isOpen();
 }
 
 void StockDatabase::execute(const QString& sql, const QList<platform::Variant>& values)
 {
-    connection_->requireOpen();
     const QList<QVariant> stored = storedValues(values);
-    QSqlQuery statement(connection_->db);
-    if (!statement.prepare(sql))
-        throw engineError(statement.lastError());
-    for (qsizetype i = 0; i < stored.size(); ++i)
-        statement.bindValue(static_cast<int>(i), stored[i]);
-    if (!statement.exec())
-        throw engineError(statement.lastError());
+    connection_->requireConnected();
+    detail::run(*connection_, sql, stored);
 }
 
 Cursor StockDatabase::query(const QString& sql, const QList<platform::Variant>& values)
@@ -58,9 +58,14 @@ Cursor StockDatabase::query(const QString& sql, const QList<platform::Variant>& 
     return Cursor(connection_, sql, storedValues(values));
 }
 
+Cursor StockDatabase::queryForUpdate(const QString& sql, const QList<platform::Variant>& values)
+{
+    return Cursor(connection_, connection_->lockingSelect(sql), storedValues(values));
+}
+
 Cursor StockDatabase::queryFiltered(const QString& fixedSelect, const QString& filterClause, const QString& fixedTail)
 {
-    return Cursor(connection_, fixedSelect + translateDateLiterals(filterClause) + fixedTail, {});
+    return Cursor(connection_, fixedSelect + connection_->filterText(filterClause) + fixedTail, {});
 }
 
 void StockDatabase::close()
@@ -70,15 +75,13 @@ void StockDatabase::close()
 
 StockDatabase::Transaction::Transaction(StockDatabase& database) : connection_(database.connection_)
 {
-    connection_->requireOpen();
-    if (!connection_->db.transaction())
-        throw engineError(connection_->db.lastError());
+    connection_->begin();
 }
 
 StockDatabase::Transaction::~Transaction()
 {
-    if (!finished_ && connection_->open)
-        connection_->db.rollback();
+    if (!finished_)
+        connection_->rollback();
 }
 
 void StockDatabase::Transaction::commit()
@@ -86,8 +89,7 @@ void StockDatabase::Transaction::commit()
     connection_->requireOpen();
     if (finished_)
         throw DatabaseError(QStringLiteral("事务已经结束。"));
-    if (!connection_->db.commit())
-        throw engineError(connection_->db.lastError());
+    connection_->commit();
     finished_ = true;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/variant.h"
 #include "stock/database/cursor.h"
 #include "stock/database/databaseerror.h"
+#include "stock/database/serversetting.h"
 
 #include <QList>
 #include <QString>
@@ -11,10 +12,12 @@
 namespace stock {
 
 namespace detail {
-struct Connection;
+class Connection;
 }
 
-// The connection to one warehouse file and the only way the program reaches its data.
+// The connection to one warehouse, a file or a schema on a server, and the only way the
+// program reaches its data. The program's statements are written once; the connection
+// speaks its engine's dialect.
 // Every failure raises DatabaseError carrying the engine's reason.
 //
 // Statements of fixed shape are written with ? placeholders and their values bound as
@@ -27,11 +30,18 @@ public:
     // Opens the existing warehouse file `filePath`; a missing file or one that is not a
     // readable database raises DatabaseError naming the file. Nothing is ever created.
     explicit StockDatabase(const QString& filePath);
+    // Opens warehouse `number` on the server `server` (the schema ck<number>), making it with
+    // the rows of the template `templatePath` the first time; raises DatabaseError with the
+    // server's reason.
+    StockDatabase(const ServerSetting& server, int number, const QString& templatePath);
     ~StockDatabase(); // closes
     StockDatabase(const StockDatabase&) = delete;
     StockDatabase& operator=(const StockDatabase&) = delete;
 
+    // The warehouse file; empty for a warehouse on a server.
     const QString& filePath() const { return filePath_; }
+    // The warehouse as messages name it: the file, or the schema and the server.
+    const QString& displayName() const { return displayName_; }
     bool isOpen() const;
 
     // Runs an insert, update or delete statement.
@@ -39,10 +49,14 @@ public:
 
     // Opens a forward-only read-only cursor on a select statement.
     Cursor query(const QString& sql, const QList<platform::Variant>& values = {});
+    // As query, and the rows read stay locked against other connections' writes until the
+    // transaction it runs in ends: a value read, changed and written back (a counter) is
+    // never handed out twice.
+    Cursor queryForUpdate(const QString& sql, const QList<platform::Variant>& values = {});
 
     // Opens a cursor on `fixedSelect` + `filterClause` + `fixedTail`: the one statement whose
-    // text is composed, from a view's filter (see translateDateLiterals). The filter must
-    // already have every quote inside its text values doubled.
+    // text is composed, from a view's filter, put in the engine's dialect here (see
+    // filtertext.h). The filter must already have every quote inside its text values doubled.
     Cursor queryFiltered(const QString& fixedSelect, const QString& filterClause, const QString& fixedTail = {});
 
     void close();
@@ -64,6 +78,7 @@ public:
 
 private:
     QString filePath_;
+    QString displayName_;
     std::shared_ptr<detail::Connection> connection_;
 };
 

@@ -1,5 +1,8 @@
 #include "stock/database/warehouseconnection.h"
 
+#include "stock/database/serversetting.h"
+#include "stock/database/warehousefiles.h"
+
 namespace stock {
 
 namespace {
@@ -11,6 +14,14 @@ std::unique_ptr<StockDatabase>& current()
 }
 
 } // namespace
+
+std::unique_ptr<StockDatabase> openWarehouse(int number)
+{
+    if (const std::optional<ServerSetting> server = serverSetting())
+        return std::make_unique<StockDatabase>(*server, number, templatePath());
+    ensureWarehouseFile(number);
+    return std::make_unique<StockDatabase>(warehousePath(number));
+}
 
 StockDatabase& warehouse()
 {
@@ -29,7 +40,7 @@ void setWarehouse(std::unique_ptr<StockDatabase> database)
     // Warehouses made by earlier builds lack the index of the stock check (the template's,
     // in schema.sql); it is added once, and nothing else in the file changes. A file that
     // cannot take it (read-only) still opens: the index only makes the check faster.
-    if (database) {
+    if (database && !database->filePath().isEmpty()) {
         try {
             database->execute(
                 QStringLiteral("CREATE INDEX IF NOT EXISTS 入出库表_名称_单位 "

@@ -3,13 +3,13 @@
 #include "stock/database/stockdatabase.h"
 #include "stock/database/warehousenames.h"
 
-#include <QDir>
 
 namespace stock {
 
 AccountRow readAccountRow(StockDatabase& database)
 {
-    const QString file = QDir::toNativeSeparators(database.filePath());
+    const QString where = database.filePath().isEmpty() ? QStringLiteral("仓库 %1").arg(database.displayName())
+                                                        : QStringLiteral("仓库文件 %1").arg(database.displayName());
     try {
         Cursor account = database.query(QStringLiteral("select * from 账号"));
         if (account.eof())
@@ -20,7 +20,7 @@ AccountRow readAccountRow(StockDatabase& database)
             throw DatabaseError(QStringLiteral("账号表中的用户或密码为空。"));
         return {user.toText(), digest.toText()};
     } catch (const DatabaseError& e) {
-        throw DatabaseError(QStringLiteral("无法读取仓库文件 %1 中的账号：%2").arg(file, e.reason()));
+        throw DatabaseError(QStringLiteral("无法读取%1中的账号：%2").arg(where + u' ', e.reason()));
     }
 }
 

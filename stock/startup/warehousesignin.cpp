@@ -3,7 +3,6 @@
 #include "platform/dialogs.h"
 #include "platform/variant.h"
 #include "stock/database/warehouseconnection.h"
-#include "stock/database/warehousefiles.h"
 #include "stock/rules/accountrow.h"
 #include "stock/rules/passworddigest.h"
 #include "stock/startup/databaseerrormessage.h"
@@ -48,10 +47,9 @@ std::optional<int> chooseWarehouseAndSignIn(QWidget* owner)
 
         QString storedDigest;
         try {
-            ensureWarehouseFile(*number);
             // The warehouse held before is let go as soon as another is opened.
             closeWarehouse();
-            setWarehouse(std::make_unique<StockDatabase>(warehousePath(*number)));
+            setWarehouse(openWarehouse(*number));
             const AccountRow account = readAccountRow(warehouse());
             state.accountUser = account.user;
             storedDigest = account.digest;

@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "stock/database/partfile.h"
 #include "stock/database/stockdatabase.h"
+#include "stock/database/warehousefiles.h"
 #include "stock/startup/databaseerrormessage.h"
 #include "stock/views/reporttable.h"
 #include "stock/views/reportworkbook.h"
@@ -76,7 +77,10 @@ QString saveReport(const ReportTable& table, const QString& folder, const QDateT
 
 QString reportsFolder(const StockDatabase& database)
 {
-    return QFileInfo(database.filePath()).absoluteDir().filePath(QStringLiteral("报表"));
+    // A warehouse on a server keeps its reports where the warehouse files would lie.
+    const QDir folder =
+        database.filePath().isEmpty() ? QDir(warehouseFolder()) : QFileInfo(database.filePath()).absoluteDir();
+    return folder.filePath(QStringLiteral("报表"));
 }
 
 void setReportOpener(ReportOpener opener)

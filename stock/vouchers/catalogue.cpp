@@ -76,7 +76,7 @@ CatalogueAddition addCatalogueName(StockDatabase& database, const QString& name,
     if (newName) {
         Variant last;
         {
-            Cursor counter = database.query(QStringLiteral("select * from 编号"));
+            Cursor counter = database.queryForUpdate(QStringLiteral("select * from 编号"));
             if (counter.eof())
                 throw DatabaseError(QStringLiteral("编号表中没有记录，无法给新名称编号。"));
             last = counter.field(QStringLiteral("编号"));

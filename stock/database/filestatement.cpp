@@ -1,4 +1,4 @@
-#include "stock/database/enginestatement.h"
+#include "stock/database/filestatement.h"
 
 #include "stock/database/databaseerror.h"
 
@@ -15,7 +15,8 @@ QString utf16Text(const void* text)
 
 } // namespace
 
-EngineStatement::EngineStatement(sqlite3* handle, const QString& sql) : handle_(handle)
+FileStatement::FileStatement(sqlite3* handle, const QString& sql, const ColumnCatalogue& catalogue)
+    : handle_(handle), catalogue_(catalogue)
 {
     const void* tail = nullptr;
     if (sqlite3_prepare16_v2(handle_, sql.utf16(), int(sql.size() * sizeof(char16_t)), &statement_, &tail) != SQLITE_OK)
@@ -29,24 +30,24 @@ EngineStatement::EngineStatement(sqlite3* handle, const QString& sql) : handle_(
     }
 }
 
-EngineStatement::~EngineStatement()
+FileStatement::~FileStatement()
 {
     finalize();
 }
 
-void EngineStatement::finalize()
+void FileStatement::finalize()
 {
     sqlite3_finalize(statement_);
     statement_ = nullptr;
 }
 
-void EngineStatement::fail() const
+void FileStatement::fail() const
 {
     const QString reason = utf16Text(sqlite3_errmsg16(handle_));
     throw DatabaseError(reason.isEmpty() ? QStringLiteral("数据库操作失败。") : reason);
 }
 
-void EngineStatement::bind(int index, const QVariant& value)
+void FileStatement::bind(int index, const QVariant& value)
 {
     int rc = SQLITE_OK;
     if (value.isNull()) {
@@ -67,7 +68,12 @@ void EngineStatement::bind(int index, const QVariant& value)
         fail();
 }
 
-bool EngineStatement::step()
+int FileStatement::parameterCount() const
+{
+    return sqlite3_bind_parameter_count(statement_);
+}
+
+bool FileStatement::step()
 {
     const int rc = sqlite3_step(statement_);
     if (rc == SQLITE_ROW)
@@ -77,23 +83,28 @@ bool EngineStatement::step()
     fail();
 }
 
-int EngineStatement::columnCount() const
+int FileStatement::columnCount() const
 {
     return sqlite3_column_count(statement_);
 }
 
-QString EngineStatement::columnName(int column) const
+QString FileStatement::columnName(int column) const
 {
     const QString name = utf16Text(sqlite3_column_name16(statement_, column));
     return name.mid(name.lastIndexOf(u'.') + 1);
 }
 
-QString EngineStatement::columnTable(int column) const
+QString FileStatement::columnTable(int column) const
 {
     return utf16Text(sqlite3_column_table_name16(statement_, column));
 }
 
-QVariant EngineStatement::value(int column) const
+ColumnKind FileStatement::columnKind(int column) const
+{
+    return catalogue_.kind(columnTable(column), columnName(column));
+}
+
+QVariant FileStatement::value(int column) const
 {
     switch (sqlite3_column_type(statement_, column)) {
     case SQLITE_NULL: return {};

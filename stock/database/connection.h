@@ -55,9 +55,6 @@ public:
     virtual void requireConnected() = 0;
     // Prepares `sql`, one statement only; raises DatabaseError.
     virtual std::shared_ptr<Statement> prepare(const QString& sql) = 0;
-    // A view's filter clause in the engine's dialect (dates, pattern matching); raises
-    // DatabaseError for a date literal that is no date.
-    virtual QString filterText(const QString& filter) const = 0;
     // `select` made to keep the rows it reads locked until the transaction ends.
     virtual QString lockingSelect(const QString& select) const = 0;
 

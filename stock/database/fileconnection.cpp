@@ -1,7 +1,6 @@
 #include "stock/database/fileconnection.h"
 
 #include "stock/database/databaseerror.h"
-#include "stock/database/filtertext.h"
 
 #include <QDir>
 #include <QSqlDriver>
@@ -62,11 +61,6 @@ std::shared_ptr<Statement> FileConnection::prepare(const QString& sql)
     auto statement = std::make_shared<FileStatement>(handle_, sql, catalogue_);
     statements_.push_back(statement);
     return statement;
-}
-
-QString FileConnection::filterText(const QString& filter) const
-{
-    return translateDateLiterals(filter);
 }
 
 void FileConnection::begin()

@@ -22,7 +22,6 @@ public:
     void requireOpen() const override;
     void requireConnected() override { requireOpen(); }
     std::shared_ptr<Statement> prepare(const QString& sql) override;
-    QString filterText(const QString& filter) const override;
     // A file has one writer at a time: the transaction holds the rows already.
     QString lockingSelect(const QString& select) const override { return select; }
     void begin() override;

@@ -12,11 +12,3 @@ QString translateDateLiterals(const QString& filter);
 
 } // namespace stock
 
-namespace stock {
-
-// The filter for a server: dates as translateDateLiterals makes them, and a `like` pattern
-// taken literally apart from % and _, as on a file (a server's `like` would also read a
-// backslash as an escape).
-QString translateFilterForServer(const QString& filter);
-
-} // namespace stock

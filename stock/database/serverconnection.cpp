@@ -1,7 +1,6 @@
 #include "stock/database/serverconnection.h"
 
 #include "stock/database/databaseerror.h"
-#include "stock/database/filtertext.h"
 #include "stock/database/serverschema.h"
 #include "stock/database/serverstatement.h"
 
@@ -176,11 +175,6 @@ void ServerConnection::failed(pg_result* result)
     }
     const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     throw DatabaseError(serverReason(primary ? primary : PQerrorMessage(handle_)));
-}
-
-QString ServerConnection::filterText(const QString& filter) const
-{
-    return translateFilterForServer(filter);
 }
 
 QString ServerConnection::lockingSelect(const QString& select) const

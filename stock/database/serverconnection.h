@@ -29,7 +29,6 @@ public:
     void requireOpen() const override;
     void requireConnected() override;
     std::shared_ptr<Statement> prepare(const QString& sql) override;
-    QString filterText(const QString& filter) const override;
     QString lockingSelect(const QString& select) const override;
     void begin() override;
     void commit() override;

@@ -32,24 +32,44 @@ bool isWordCharacter(QChar c)
 ServerText serverStatementText(const QString& sql)
 {
     QString out;
-    out.reserve(sql.size() + 8);
+    out.reserve(sql.size() + 16);
     QChar quote;
     int parameter = 0;
+    bool patternNext = false; // the last word was `like`: its pattern comes next
+    // After a `like` pattern, unless an escape character is named: none, as on a file.
+    const auto endPattern = [&](qsizetype next) {
+        if (!patternNext)
+            return;
+        patternNext = false;
+        while (next < sql.size() && sql[next].isSpace())
+            ++next;
+        if (QStringView(sql).mid(next, 6).compare(u"escape", Qt::CaseInsensitive) != 0)
+            out.append(QLatin1String(" escape ''"));
+    };
     for (qsizetype i = 0; i < sql.size(); ++i) {
         const QChar c = sql[i];
         if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
             out.append(c);
+            if (c == quote && i + 1 < sql.size() && sql[i + 1] == quote) {
+                out.append(sql[++i]);
+            } else if (c == quote) {
+                quote = QChar();
+                endPattern(i + 1);
+            }
         } else if (c == u'\'' || c == u'"') {
             quote = c;
             out.append(c);
         } else if (c == u'?') {
             out.append(u'$' + QString::number(++parameter));
-        } else if ((c == u'l' || c == u'L') && QStringView(sql).mid(i, 4).compare(u"like", Qt::CaseInsensitive) == 0 &&
-                   (i == 0 || !isWordCharacter(sql[i - 1])) && (i + 4 >= sql.size() || !isWordCharacter(sql[i + 4]))) {
-            out.append(QLatin1String("ilike"));
-            i += 3;
+            endPattern(i + 1);
+        } else if (isWordCharacter(c)) {
+            qsizetype end = i;
+            while (end < sql.size() && isWordCharacter(sql[end]))
+                ++end;
+            const QStringView word = QStringView(sql).mid(i, end - i);
+            patternNext = word.compare(u"like", Qt::CaseInsensitive) == 0;
+            out.append(patternNext ? QStringView(u"ilike") : word);
+            i = end - 1;
         } else {
             out.append(c);
         }

@@ -1,6 +1,7 @@
 #include "stock/database/stockdatabase.h"
 
 #include "stock/database/fileconnection.h"
+#include "stock/database/filtertext.h"
 #include "stock/database/serverconnection.h"
 #include "stock/database/storedform.h"
 
@@ -65,7 +66,7 @@ Cursor StockDatabase::queryForUpdate(const QString& sql, const QList<platform::V
 
 Cursor StockDatabase::queryFiltered(const QString& fixedSelect, const QString& filterClause, const QString& fixedTail)
 {
-    return Cursor(connection_, fixedSelect + connection_->filterText(filterClause) + fixedTail, {});
+    return Cursor(connection_, fixedSelect + translateDateLiterals(filterClause) + fixedTail, {});
 }
 
 void StockDatabase::close()

@@ -55,8 +55,9 @@ public:
     Cursor queryForUpdate(const QString& sql, const QList<platform::Variant>& values = {});
 
     // Opens a cursor on `fixedSelect` + `filterClause` + `fixedTail`: the one statement whose
-    // text is composed, from a view's filter, put in the engine's dialect here (see
-    // filtertext.h). The filter must already have every quote inside its text values doubled.
+    // text is composed, from a view's filter (see translateDateLiterals), in the engine's
+    // dialect as every statement is. The filter must already have every quote inside its text
+    // values doubled.
     Cursor queryFiltered(const QString& fixedSelect, const QString& filterClause, const QString& fixedTail = {});
 
     void close();

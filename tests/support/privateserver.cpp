@@ -39,7 +39,7 @@ QString findToolFolder()
 {
     const QString onPath = QStandardPaths::findExecutable(QStringLiteral("initdb"));
     if (!onPath.isEmpty()) {
-        const QString folder = QFileInfo(QFileInfo(onPath).canonicalFilePath()).absolutePath();
+        QString folder = QFileInfo(QFileInfo(onPath).canonicalFilePath()).absolutePath();
         if (hasServerTools(folder))
             return folder;
     }
@@ -148,7 +148,8 @@ bool PrivateServer::setUp()
 
 bool PrivateServer::start()
 {
-    if (isRunning())
+    // A server that ended by itself is seen here even when no event loop has run since.
+    if (isRunning() && !server_.waitForFinished(0))
         return true;
     // Without a data folder failure() keeps saying why setting it up failed.
     if (!setUp_)

@@ -31,6 +31,7 @@ public:
     // Stops the server at once, as a crash or a lost server would (an immediate shutdown: the
     // next start recovers the data from the log).
     void stop();
+    // As last seen: a server that ended by itself shows once the event loop or start() ran.
     bool isRunning() const;
 
     // Creates an empty database owned by `postgres`.
@@ -45,7 +46,7 @@ public:
 
 private:
     bool setUp();
-    bool runTool(const QString& tool, const QStringList& arguments);
+    bool runTool(const QString& name, const QStringList& arguments);
     bool waitUntilReady();
     void shutDown(int signalNumber);
     void runAsServerUser(QProcess& process) const;

@@ -6,7 +6,8 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libqt6sql6-sqlite libsqlite3-dev libxlsxwriter-dev
-          fonts-wqy-microhei xvfb xauth unzip xdotool desktop-file-utils dpkg-dev "$@")
+          fonts-wqy-microhei xvfb xauth unzip xdotool desktop-file-utils dpkg-dev libqt6sql6-psql postgresql libpq-dev
+          "$@")
 
 missing=()
 for p in "${packages[@]}"; do

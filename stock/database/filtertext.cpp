@@ -38,4 +38,3 @@ QString translateDateLiterals(const QString& filter)
 }
 
 } // namespace stock
-

@@ -11,4 +11,3 @@ namespace stock {
 QString translateDateLiterals(const QString& filter);
 
 } // namespace stock
-

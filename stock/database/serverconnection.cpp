@@ -68,9 +68,11 @@ void ServerConnection::connect()
         const QString reason = serverReason(engineError(db_.lastError()).reason().toUtf8().constData());
         throw DatabaseError(QStringLiteral("无法连接数据库服务器 %1：%2").arg(setting_.url, reason));
     }
-    // The driver hands out the client library's connection under the library's type name.
+    // The driver hands out the client library's connection under the library's type name
+    // (its struct's name, or the typedef's in other Qt versions).
     const QVariant handle = db_.driver()->handle();
-    if (qstrcmp(handle.typeName(), "PGconn*") != 0 || !(handle_ = *static_cast<pg_conn* const*>(handle.constData()))) {
+    const bool named = qstrcmp(handle.typeName(), "pg_conn*") == 0 || qstrcmp(handle.typeName(), "PGconn*") == 0;
+    if (!named || !(handle_ = *static_cast<pg_conn* const*>(handle.constData()))) {
         db_.close();
         throw DatabaseError(QStringLiteral("数据库驱动没有给出服务器的连接。"));
     }

@@ -8,6 +8,8 @@
 #include "stock/views/viewstate.h"
 #include "stock/vouchers/catalogue.h"
 #include "stockry/config.h"
+#include "tests/support/filecontents.h"
+#include "tests/support/privateserver.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,10 +18,39 @@
 #include <QLineEdit>
 #include <QTest>
 
+bool WarehouseFixture::onServer()
+{
+    return qEnvironmentVariableIsSet("STOCKRY_TEST_ON_SERVER");
+}
+
+PrivateServer& WarehouseFixture::server()
+{
+    static PrivateServer privateServer;
+    if (!privateServer.available())
+        qFatal("the private database server did not start: %s", qPrintable(privateServer.failure()));
+    return privateServer;
+}
+
 WarehouseFixture::WarehouseFixture()
 {
     if (!QFile::copy(QStringLiteral(STOCKRY_TEMPLATE_PATH), path(QStringLiteral("ck.mdb"))))
         qFatal("cannot copy the warehouse template %s", STOCKRY_TEMPLATE_PATH);
+    userConfigFolder_ = qgetenv("XDG_CONFIG_HOME");
+    const QString configFolder = path(QStringLiteral("config"));
+    QDir().mkpath(configFolder);
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configFolder));
+    if (onServer()) {
+        static int databases = 0;
+        const QString database = QStringLiteral("warehouses%1").arg(++databases);
+        if (!server().isRunning() && !server().start())
+            qFatal("the private database server did not start again: %s", qPrintable(server().failure()));
+        if (!server().createDatabase(database))
+            qFatal("cannot create the database %s: %s", qPrintable(database), qPrintable(server().failure()));
+        serverUrl_ = server().url(database);
+        if (!writeFile(QDir(configFolder).filePath(QStringLiteral("stockry.conf")),
+                       "[server]\nurl=" + serverUrl_.toUtf8() + '\n'))
+            qFatal("cannot write stockry.conf");
+    }
     stock::setApplicationFolder(dir_.path());
     stock::setProgramEndHandler([this] { ++programEnds; });
     resetModuleValues();
@@ -30,6 +61,10 @@ WarehouseFixture::~WarehouseFixture()
     stock::closeWarehouse();
     stock::setProgramEndHandler({});
     stock::setApplicationFolder({});
+    if (userConfigFolder_.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    else
+        qputenv("XDG_CONFIG_HOME", userConfigFolder_);
     resetModuleValues();
 }
 

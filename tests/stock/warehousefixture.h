@@ -9,14 +9,28 @@
 
 class QLineEdit;
 
+class PrivateServer;
+
 // A temporary application folder holding a copy of the template the build made, the
 // scripted message and input boxes, and an end-of-program hook that records instead of
 // ending. The program's module-level values start and end cleared. Everything is put back
 // when it goes.
+//
+// The user's own stockry.conf is out of reach: the user's configuration folder is one of
+// the fixture's. When the tests run against a server (onServer(), CTest's "_on_server" runs
+// of a test), that stockry.conf names a new, empty database of the process's private
+// server, so every fixture starts with no warehouse made, as with files.
 class WarehouseFixture {
 public:
     WarehouseFixture();
     ~WarehouseFixture();
+
+    // Whether the warehouses of this test run are on a server (STOCKRY_TEST_ON_SERVER set).
+    static bool onServer();
+    // The process's private server, started on first use; only when onServer().
+    static PrivateServer& server();
+    // The URL of the fixture's database on the server; empty on files.
+    QString serverUrl() const { return serverUrl_; }
 
     QString folder() const { return dir_.path(); }
     QString path(const QString& fileName) const;
@@ -32,6 +46,8 @@ public:
 
 private:
     QTemporaryDir dir_;
+    QByteArray userConfigFolder_; // XDG_CONFIG_HOME as it was
+    QString serverUrl_;
 };
 
 // Types `text` into `box` as a user would: key presses for plain characters, an input

@@ -18,12 +18,16 @@ using stock::StockDatabase;
 
 namespace {
 
-// A fresh warehouse 0 made from the template, opened.
+// A fresh warehouse 0 made from the template, opened: a file, or a schema on the server.
 std::unique_ptr<StockDatabase> openWarehouse0()
 {
-    stock::ensureWarehouseFile(0);
-    return std::make_unique<StockDatabase>(stock::warehousePath(0));
+    return stock::openWarehouse(0);
 }
+
+// Skips the rest of a test that checks what only a warehouse file has.
+#define SKIP_ON_SERVER(why)                                                                                            \
+    if (WarehouseFixture::onServer())                                                                                  \
+    QSKIP(why)
 
 // A civil date and time, as the warehouse reads them back.
 QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
@@ -86,6 +90,7 @@ private slots:
 
 void TestStockDatabase::newWarehouseIsACopyOfTheTemplate()
 {
+    SKIP_ON_SERVER("a warehouse on a server is no copy of the template file");
     WarehouseFixture fx;
     const QByteArray original = readFile(fx.path(QStringLiteral("ck.mdb")));
     QVERIFY(!QFile::exists(fx.path(QStringLiteral("ck0.mdb"))));
@@ -137,6 +142,24 @@ void TestStockDatabase::schemaObjects()
 {
     WarehouseFixture fx;
     auto db = openWarehouse0();
+    if (WarehouseFixture::onServer()) {
+        // The warehouse's own schema, and the derived tables of this connection only.
+        Cursor objects = db->query(
+            QStringLiteral("select case when table_type = 'VIEW' then 'view ' when table_schema = 'ck0' then 'table ' "
+                           "else 'temporary ' end || table_name as 对象 from information_schema.tables "
+                           "where table_schema = 'ck0' or table_schema = (select nspname from pg_namespace "
+                           "where oid = pg_my_temp_schema())"));
+        QStringList actual = names(std::move(objects), QStringLiteral("对象"));
+        std::sort(actual.begin(), actual.end());
+        QStringList expected = {
+            QStringLiteral("table 入出库表"),   QStringLiteral("table 单位"),         QStringLiteral("table 名称表"),
+            QStringLiteral("table 编号"),       QStringLiteral("table 账号"),         QStringLiteral("table 货商"),
+            QStringLiteral("temporary 库存表"), QStringLiteral("temporary 月统计表"), QStringLiteral("view 总库存表"),
+        };
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(actual, expected);
+        return;
+    }
     Cursor objects =
         db->query(QStringLiteral("select type || ' ' || name || ' ' || tbl_name as 对象 from sqlite_master "
                                  "where name not like 'sqlite_%' order by type, name"));
@@ -210,11 +233,17 @@ void TestStockDatabase::columnsReadBackAsTheirKinds()
 
     // NULL in any kind of column reads as Null; a date can be NULL only in a file whose checks
     // were passed over.
-    db->execute(QStringLiteral("PRAGMA ignore_check_constraints = 1"));
-    db->execute(QStringLiteral("insert into 入出库表(名称) values(?)"), {QStringLiteral("空")});
+    if (WarehouseFixture::onServer()) {
+        db->execute(QStringLiteral("insert into 入出库表(名称,日期) values(?,?)"),
+                    {QStringLiteral("空"), Variant::fromDateTime(at(2024, 1, 5))});
+    } else {
+        db->execute(QStringLiteral("PRAGMA ignore_check_constraints = 1"));
+        db->execute(QStringLiteral("insert into 入出库表(名称) values(?)"), {QStringLiteral("空")});
+    }
     Cursor nulls = db->query(QStringLiteral("select * from 入出库表 where 名称=?"), {QStringLiteral("空")});
-    for (const char* column : {"编号", "单价", "入库数量", "日期"})
+    for (const char* column : {"编号", "单价", "入库数量", "出库金额"})
         QVERIFY2(nulls.field(QString::fromUtf8(column)).isNull(), column);
+    QCOMPARE(nulls.field(QStringLiteral("日期")).isNull(), !WarehouseFixture::onServer());
 }
 
 void TestStockDatabase::storedForms()
@@ -225,16 +254,19 @@ void TestStockDatabase::storedForms()
                 {QStringLiteral("1"), QStringLiteral("n"), QStringLiteral("u"), Variant::currency(123457),
                  Variant(1.1f), Variant(0.0f), Variant::currency(0), Variant::currency(0), Variant::currency(-5),
                  Variant::fromDateTime(at(2007, 12, 1, 9, 5, 0)), QString(), QString()});
-    // Computed columns carry no kind: they show what the engine keeps.
-    Cursor raw = db->query(
-        QStringLiteral("select 单价 + 0 as 单价值, 入库数量 + 0 as 数量值, 金额 + 0 as 金额值, 日期 || '' as 日期文本, "
-                       "typeof(日期) as 日期类型, typeof(单价) as 单价类型 from 入出库表"));
+    // Computed columns show what the engine keeps.
+    Cursor raw = db->query(QStringLiteral("select 单价 + 0 as 单价值, 入库数量 + 0 as 数量值, 金额 + 0 as 金额值, "
+                                          "日期 || '' as 日期文本 from 入出库表"));
     QCOMPARE(raw.field(QStringLiteral("单价值")).toDouble(), 12.3457);
     QCOMPARE(raw.field(QStringLiteral("数量值")).toDouble(), static_cast<double>(1.1f));
     QCOMPARE(raw.field(QStringLiteral("金额值")).toDouble(), -0.0005);
     QCOMPARE(raw.field(QStringLiteral("日期文本")).toText(), QStringLiteral("2007-12-01 09:05:00"));
-    QCOMPARE(raw.field(QStringLiteral("日期类型")).toText(), QStringLiteral("text"));
-    QCOMPARE(raw.field(QStringLiteral("单价类型")).toText(), QStringLiteral("real"));
+    if (!WarehouseFixture::onServer()) {
+        Cursor types =
+            db->query(QStringLiteral("select typeof(日期) as 日期类型, typeof(单价) as 单价类型 from 入出库表"));
+        QCOMPARE(types.field(QStringLiteral("日期类型")).toText(), QStringLiteral("text"));
+        QCOMPARE(types.field(QStringLiteral("单价类型")).toText(), QStringLiteral("real"));
+    }
 
     Cursor typed = db->query(QStringLiteral("select * from 入出库表"));
     QCOMPARE(typed.field(QStringLiteral("单价")).toCurrency(), std::int64_t(123457));
@@ -306,6 +338,9 @@ void TestStockDatabase::engineRefusesValuesItsColumnCannotHold()
 {
     QFETCH(QString, sql);
     QFETCH(Variant, value);
+    // A server's date column reads a date written so as the date it is.
+    if (WarehouseFixture::onServer() && QByteArray(QTest::currentDataTag()) == "date as slash text")
+        QSKIP("a file keeps dates as text of one form only");
     WarehouseFixture fx;
     auto db = openWarehouse0();
     QVERIFY_THROWS_EXCEPTION(DatabaseError, db->execute(sql, {value}));
@@ -322,13 +357,17 @@ void TestStockDatabase::engineErrorsCarryTheReason()
         db->execute(QStringLiteral("insert into 不存在的表(a) values(?)"), {QStringLiteral("x")});
         QFAIL("the statement was accepted");
     } catch (const DatabaseError& e) {
-        QVERIFY2(e.reason().contains(QStringLiteral("no such table: 不存在的表")), qPrintable(e.reason()));
+        const QString reason = WarehouseFixture::onServer() ? QStringLiteral("relation \"不存在的表\" does not exist")
+                                                            : QStringLiteral("no such table: 不存在的表");
+        QVERIFY2(e.reason().contains(reason), qPrintable(e.reason()));
     }
     try {
         db->query(QStringLiteral("select * from 账号 where 没有的列=?"), {QStringLiteral("x")});
         QFAIL("the query was accepted");
     } catch (const DatabaseError& e) {
-        QVERIFY2(e.reason().contains(QStringLiteral("no such column: 没有的列")), qPrintable(e.reason()));
+        const QString reason = WarehouseFixture::onServer() ? QStringLiteral("column \"没有的列\" does not exist")
+                                                            : QStringLiteral("no such column: 没有的列");
+        QVERIFY2(e.reason().contains(reason), qPrintable(e.reason()));
     }
     // Values and placeholders must match.
     QVERIFY_THROWS_EXCEPTION(DatabaseError, db->execute(QStringLiteral("insert into 单位(单位) values(?)"), {}));
@@ -379,8 +418,8 @@ void TestStockDatabase::cursorMovement()
     auto first = openWarehouse0();
     Cursor kept = first->query(QStringLiteral("select * from 单位"));
     first.reset();
-    StockDatabase second(stock::warehousePath(0));
-    kept = second.query(QStringLiteral("select * from 账号"));
+    auto second = openWarehouse0();
+    kept = second->query(QStringLiteral("select * from 账号"));
     QCOMPARE(kept.field(QStringLiteral("用户")).toText(), QStringLiteral("admin"));
 }
 
@@ -492,41 +531,36 @@ void TestStockDatabase::transactionIsAllOrNothing()
 {
     WarehouseFixture fx;
     auto db = openWarehouse0();
-    const QString insert = QStringLiteral("insert into 月统计表(年,月,入库金额,出库金额,金额) values(?,?,?,?,?)");
-    const QList<Variant> row = {std::int32_t(2024), std::int32_t(1), std::int32_t(5), std::int32_t(0), std::int32_t(5)};
-    db->execute(insert, row);
+    const QString insert = QStringLiteral("insert into 名称表(编号,名称,编码) values(?,?,?)");
+    db->execute(insert, {QStringLiteral("00001"), QStringLiteral("螺丝"), QStringLiteral("LS")});
+    const QString counted = QStringLiteral("select * from 名称表 order by ID");
 
     auto rebuild = [&](bool fail) {
         StockDatabase::Transaction transaction(*db);
-        db->execute(QStringLiteral("delete from 月统计表"));
-        db->execute(insert, {std::int32_t(2025), std::int32_t(2), std::int32_t(7), std::int32_t(1), std::int32_t(6)});
+        db->execute(QStringLiteral("delete from 名称表"));
+        db->execute(insert, {QStringLiteral("00002"), QStringLiteral("螺母"), QStringLiteral("LM")});
         if (fail)
-            db->execute(insert,
-                        {QStringLiteral("不是数"), std::int32_t(0), std::int32_t(0), std::int32_t(0), std::int32_t(0)});
+            db->execute(insert, {QStringLiteral("00003"), QString(256, u'长'), QStringLiteral("C")});
         transaction.commit();
     };
     QVERIFY_THROWS_EXCEPTION(DatabaseError, rebuild(true));
-    QCOMPARE(names(db->query(QStringLiteral("select * from 月统计表")), QStringLiteral("年")),
-             QStringList{QStringLiteral("2024")});
+    QCOMPARE(names(db->query(counted), QStringLiteral("名称")), QStringList{QStringLiteral("螺丝")});
 
     // Left without commit for any other reason: undone as well.
     try {
         StockDatabase::Transaction transaction(*db);
-        db->execute(QStringLiteral("delete from 月统计表"));
+        db->execute(QStringLiteral("delete from 名称表"));
         throw std::runtime_error("abandoned");
     } catch (const std::runtime_error&) {
     }
-    QCOMPARE(names(db->query(QStringLiteral("select * from 月统计表")), QStringLiteral("年")),
-             QStringList{QStringLiteral("2024")});
+    QCOMPARE(names(db->query(counted), QStringLiteral("名称")), QStringList{QStringLiteral("螺丝")});
 
     rebuild(false);
-    QCOMPARE(names(db->query(QStringLiteral("select * from 月统计表")), QStringLiteral("年")),
-             QStringList{QStringLiteral("2025")});
-    // Committed work is in the file for the next connection.
+    QCOMPARE(names(db->query(counted), QStringLiteral("名称")), QStringList{QStringLiteral("螺母")});
+    // Committed work is in the warehouse for the next connection.
     db.reset();
-    StockDatabase again(stock::warehousePath(0));
-    QCOMPARE(names(again.query(QStringLiteral("select * from 月统计表")), QStringLiteral("年")),
-             QStringList{QStringLiteral("2025")});
+    auto again = openWarehouse0();
+    QCOMPARE(names(again->query(counted), QStringLiteral("名称")), QStringList{QStringLiteral("螺母")});
 }
 
 void TestStockDatabase::unreadableFilesAreRefused_data()
@@ -542,6 +576,7 @@ void TestStockDatabase::unreadableFilesAreRefused()
 {
     QFETCH(QByteArray, content);
     QFETCH(bool, exists);
+    SKIP_ON_SERVER("files only");
     WarehouseFixture fx;
     const QString path = fx.path(QStringLiteral("ck5.mdb"));
     if (exists)
@@ -559,6 +594,7 @@ void TestStockDatabase::unreadableFilesAreRefused()
 
 void TestStockDatabase::missingTemplateCreatesNothing()
 {
+    SKIP_ON_SERVER("files only");
     WarehouseFixture fx;
     QVERIFY(QFile::remove(fx.path(QStringLiteral("ck.mdb"))));
     try {
@@ -578,7 +614,11 @@ void TestStockDatabase::warehouseConnection()
     QVERIFY_THROWS_EXCEPTION(DatabaseError, stock::warehouse());
     stock::setWarehouse(openWarehouse0());
     QVERIFY(stock::hasWarehouse());
-    QCOMPARE(stock::warehouse().filePath(), fx.path(QStringLiteral("ck0.mdb")));
+    if (WarehouseFixture::onServer())
+        QVERIFY2(stock::warehouse().displayName().startsWith(QStringLiteral("ck0（postgresql://")),
+                 qPrintable(stock::warehouse().displayName()));
+    else
+        QCOMPARE(stock::warehouse().filePath(), fx.path(QStringLiteral("ck0.mdb")));
     stock::closeWarehouse();
     QVERIFY(!stock::hasWarehouse());
 }
@@ -587,6 +627,7 @@ void TestStockDatabase::warehouseConnection()
 // warehouse, and the rest of its schema and its lines stay as they were.
 void TestStockDatabase::earlierWarehouseGetsTheStockCheckIndex()
 {
+    SKIP_ON_SERVER("a warehouse on a server is made with its index");
     WarehouseFixture fx;
     const QString schemaQuery =
         QStringLiteral("select group_concat(name || ':' || ifnull(sql, ''), ';') as 对象 from "

@@ -78,6 +78,9 @@ void ServerConnection::connect()
     }
     lost_ = false;
     inTransaction_ = false;
+    // The server's notices (a shutdown's warning among them) are not the program's output.
+    PQsetNoticeProcessor(
+        handle_, [](void*, const char*) {}, nullptr);
     // Dates come back as the program stores them, and 32-bit reals exactly.
     execute(QStringLiteral("SET datestyle TO ISO, YMD"), {});
     execute(QStringLiteral("SET extra_float_digits TO 3"), {});
@@ -170,10 +173,15 @@ std::shared_ptr<pg_result> ServerConnection::execute(const QString& sql, const Q
 
 void ServerConnection::failed(pg_result* result)
 {
-    if (PQstatus(handle_) != CONNECTION_OK) {
+    // The client library's own failures carry no state code; the server's shutdown and the
+    // connection's failures have theirs. The library may not have marked the connection yet.
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const bool connectionGone = !state || qstrncmp(state, "08", 2) == 0 || qstrncmp(state, "57P", 3) == 0;
+    if (connectionGone || PQstatus(handle_) != CONNECTION_OK) {
         lost_ = true;
-        throw DatabaseError(
-            QStringLiteral("与数据库服务器的连接已断开：%1").arg(serverReason(PQerrorMessage(handle_))));
+        const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+        throw DatabaseError(QStringLiteral("与数据库服务器的连接已断开：%1")
+                                .arg(serverReason(primary ? primary : PQerrorMessage(handle_))));
     }
     const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     throw DatabaseError(serverReason(primary ? primary : PQerrorMessage(handle_)));

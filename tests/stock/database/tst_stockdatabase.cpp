@@ -6,10 +6,13 @@
 #include "tests/stock/warehousefixture.h"
 #include "tests/support/filecontents.h"
 
+#include "tests/support/privateserver.h"
+
 #include <QFile>
 #include <QTest>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 
 using platform::Variant;
 using stock::Cursor;
@@ -86,6 +89,8 @@ private slots:
     void missingTemplateCreatesNothing();
     void warehouseConnection();
     void earlierWarehouseGetsTheStockCheckIndex();
+    void lostServerConnectionIsMadeAgain();
+    void newWarehouseChosenTwiceAtOnceIsMadeOnce();
 };
 
 void TestStockDatabase::newWarehouseIsACopyOfTheTemplate()
@@ -651,6 +656,81 @@ void TestStockDatabase::earlierWarehouseGetsTheStockCheckIndex()
     stock::setWarehouse(openWarehouse0());
     QCOMPARE(stock::warehouse().query(indexQuery).field(0).toInt32(), 1);
     stock::closeWarehouse();
+}
+
+// A server that goes away: the statement that finds it gone says so, the next action connects
+// again, and work of a transaction that was under way is not carried on a new connection.
+void TestStockDatabase::lostServerConnectionIsMadeAgain()
+{
+    if (!WarehouseFixture::onServer())
+        QSKIP("a file has no connection to lose");
+    WarehouseFixture fx;
+    PrivateServer& server = WarehouseFixture::server();
+    auto db = openWarehouse0();
+    const QString insert = QStringLiteral("insert into 单位(单位) values(?)");
+    const QString units = QStringLiteral("select * from 单位 order by ID");
+    db->execute(insert, {QStringLiteral("个")});
+    Cursor before = db->query(units);
+
+    server.stop();
+    try {
+        db->query(units);
+        QFAIL("the query ran without a server");
+    } catch (const DatabaseError& e) {
+        QVERIFY2(e.reason().startsWith(QStringLiteral("与数据库服务器的连接已断开")), qPrintable(e.reason()));
+    }
+    try {
+        db->query(units);
+        QFAIL("the query ran without a server");
+    } catch (const DatabaseError& e) {
+        QVERIFY2(e.reason().startsWith(QStringLiteral("无法连接数据库服务器")), qPrintable(e.reason()));
+    }
+    QVERIFY2(server.start(), qPrintable(server.failure()));
+    QCOMPARE(names(db->query(units), QStringLiteral("单位")), QStringList{QStringLiteral("个")});
+    // A result read before the loss stays readable.
+    QCOMPARE(before.field(QStringLiteral("单位")).toText(), QStringLiteral("个"));
+
+    {
+        StockDatabase::Transaction transaction(*db);
+        db->execute(insert, {QStringLiteral("箱")});
+        server.stop();
+        QVERIFY2(server.start(), qPrintable(server.failure()));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, db->execute(insert, {QStringLiteral("包")}));
+        // Still inside the transaction: nothing runs on a new connection as if it went on.
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, db->execute(insert, {QStringLiteral("包")}));
+        QVERIFY_THROWS_EXCEPTION(DatabaseError, transaction.commit());
+    }
+    QCOMPARE(names(db->query(units), QStringLiteral("单位")), QStringList{QStringLiteral("个")});
+}
+
+// Two storekeepers choosing the same new warehouse at the same moment: one makes it, the other
+// finds it made; the template's rows are there once.
+void TestStockDatabase::newWarehouseChosenTwiceAtOnceIsMadeOnce()
+{
+    if (!WarehouseFixture::onServer())
+        QSKIP("a file is made by one copy that is renamed into place");
+    WarehouseFixture fx;
+    const std::optional<stock::ServerSetting> setting = stock::serverSetting();
+    QVERIFY(setting);
+    QString failures[2];
+    const auto choose = [&](int storekeeper) {
+        try {
+            StockDatabase db(*setting, 7, stock::templatePath());
+        } catch (const DatabaseError& e) {
+            failures[storekeeper] = e.reason();
+        }
+    };
+    std::thread first(choose, 0);
+    std::thread second(choose, 1);
+    first.join();
+    second.join();
+    QVERIFY2(failures[0].isEmpty(), qPrintable(failures[0]));
+    QVERIFY2(failures[1].isEmpty(), qPrintable(failures[1]));
+    auto db = stock::openWarehouse(7);
+    QCOMPARE(names(db->query(QStringLiteral("select * from 账号")), QStringLiteral("用户")),
+             QStringList{QStringLiteral("admin")});
+    QCOMPARE(names(db->query(QStringLiteral("select * from 编号")), QStringLiteral("编号")),
+             QStringList{QStringLiteral("0")});
 }
 
 QTEST_MAIN(TestStockDatabase)

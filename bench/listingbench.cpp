@@ -10,7 +10,12 @@
 // gives the same groups. Then one full paint of the filled grid at 1920 × 1080, and the same
 // listing shown by a QTableView over a QStandardItemModel as the peer, neither formatting
 // values before it paints.
-// Usage: listingbench [lines ...]   (default 100000 1000000; run with QT_QPA_PLATFORM=offscreen)
+// With --server, each warehouse is listed a second time from a private PostgreSQL server (the
+// tests' own, on a Unix socket), beside the file; the engine's time there is the client's
+// plain libpq loop over the same select, with its wall time, since the server works in a
+// process of its own.
+// Usage: listingbench [--server] [lines ...]   (default 100000 1000000; run with QT_QPA_PLATFORM=offscreen)
+#include "stock/database/serversetting.h"
 #include "stock/database/stockdatabase.h"
 #include "stock/database/warehouseconnection.h"
 #include "stock/gridclient/gridhost.h"
@@ -21,6 +26,7 @@
 #include "stock/views/viewprogress.h"
 #include "stock/views/viewstate.h"
 #include "stockry/config.h"
+#include "tests/support/privateserver.h"
 
 #include <QApplication>
 #include <sqlite3.h>
@@ -37,6 +43,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <libpq-fe.h>
 #include <malloc.h>
 #include <random>
 #include <vector>
@@ -50,6 +57,9 @@ constexpr int kMonths = 36;
 constexpr int kScreenWidth = 1920;
 constexpr int kScreenHeight = 1080;
 constexpr int kRowsPerStatement = 8;
+// The listing's own select, read by the engine scans.
+const char* const kListingSelect =
+    "select ID,编号,名称,单位,单价,入库数量,出库数量,金额,日期,货商,备注 from 入出库表 order by id asc";
 
 qint64 threadCpuNs()
 {
@@ -260,9 +270,7 @@ double engineScanMs(const QString& file)
     }
     const Stopwatch watch;
     sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(
-        db, "select ID,编号,名称,单位,单价,入库数量,出库数量,金额,日期,货商,备注 from 入出库表 order by id asc", -1,
-        &statement, nullptr);
+    sqlite3_prepare_v2(db, kListingSelect, -1, &statement, nullptr);
     std::size_t bytes = 0;
     double sum = 0;
     while (sqlite3_step(statement) == SQLITE_ROW) {
@@ -279,6 +287,36 @@ double engineScanMs(const QString& file)
     // Keeps the reads from being left out.
     if (bytes == 0 && sum == 0)
         std::printf("  (the engine scan read nothing)\n");
+    return ms;
+}
+
+// The server's time for the same scan, as the client sees it: one plain libpq loop over the
+// same select, numbers parsed and texts decoded to UTF-16 as the program needs them. CPU of
+// this thread and wall time (the server's own work is in its process).
+std::pair<double, double> serverScanMs(const QString& url)
+{
+    PGconn* connection = PQconnectdb(url.toUtf8().constData());
+    if (PQstatus(connection) != CONNECTION_OK) {
+        PQfinish(connection);
+        return {-1, -1};
+    }
+    PQclear(PQexec(connection, "SET search_path TO ck0"));
+    const Stopwatch watch;
+    PGresult* result = PQexec(connection, kListingSelect);
+    std::size_t chars = 0;
+    double sum = 0;
+    for (int row = 0; row < PQntuples(result); ++row) {
+        for (int c : {0, 4, 5, 6, 7})
+            sum += std::strtod(PQgetvalue(result, row, c), nullptr);
+        for (int c : {1, 2, 3, 8, 9, 10})
+            chars += static_cast<std::size_t>(
+                QString::fromUtf8(PQgetvalue(result, row, c), PQgetlength(result, row, c)).size());
+    }
+    PQclear(result);
+    const std::pair<double, double> ms{watch.cpuMs(), watch.wallMs()};
+    PQfinish(connection);
+    if (chars == 0 && sum == 0)
+        std::printf("  (the server scan read nothing)\n");
     return ms;
 }
 
@@ -305,6 +343,7 @@ QString residentMemory(const char* figure)
 
 struct Figures {
     double engineMs = 0;
+    double engineWallMs = -1; // on a server only
     double queryMs = 0;
     double writeMs = 0;
     double gridMs = 0;
@@ -320,11 +359,14 @@ struct Figures {
 // (lines read and checked, grouped for the derived tables and packed for the grid as they
 // come), the transaction writing the tables, the grid fill. The peak memory is that of the
 // listing alone when the kernel lets its count be started again.
-Figures timeStages(QWidget* owner, stock::GridInterface& grid)
+Figures timeStages(QWidget* owner, stock::GridInterface& grid, const QString& serverUrl)
 {
     Figures f;
     stock::StockDatabase& db = stock::warehouse();
-    f.engineMs = engineScanMs(db.filePath());
+    if (serverUrl.isEmpty())
+        f.engineMs = engineScanMs(db.filePath());
+    else
+        std::tie(f.engineMs, f.engineWallMs) = serverScanMs(serverUrl);
     // What earlier work freed goes back to the system first, so that the figures start from
     // what is really held: the window, the grid and its previous listing, the connection.
     malloc_trim(0);
@@ -384,20 +426,33 @@ double confirmedToFinishedMs(QWidget* owner, stock::GridInterface& grid)
     return static_cast<double>(sinceConfirm.nsecsElapsed()) / 1e6;
 }
 
-void runWarehouse(int lineCount, bool compareWithLiteralWalk)
+// `server`: the warehouse on that server, in a database of its own; null: a file.
+void runWarehouse(int lineCount, bool compareWithLiteralWalk, PrivateServer* server)
 {
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("ck0.mdb"));
-    if (!QFile::copy(QStringLiteral(STOCKRY_TEMPLATE_PATH), file)) {
-        std::fprintf(stderr, "cannot copy the warehouse template %s\n", STOCKRY_TEMPLATE_PATH);
-        std::exit(1);
+    QString serverUrl;
+    if (server) {
+        const QString database = QStringLiteral("listing%1").arg(lineCount);
+        if (!server->createDatabase(database)) {
+            std::fprintf(stderr, "cannot create the database: %s\n", qPrintable(server->failure()));
+            std::exit(1);
+        }
+        serverUrl = server->url(database);
+        stock::setWarehouse(std::make_unique<stock::StockDatabase>(stock::serverSettingOf(serverUrl), 0,
+                                                                   QStringLiteral(STOCKRY_TEMPLATE_PATH)));
+    } else {
+        const QString file = dir.filePath(QStringLiteral("ck0.mdb"));
+        if (!QFile::copy(QStringLiteral(STOCKRY_TEMPLATE_PATH), file)) {
+            std::fprintf(stderr, "cannot copy the warehouse template %s\n", STOCKRY_TEMPLATE_PATH);
+            std::exit(1);
+        }
+        stock::setWarehouse(std::make_unique<stock::StockDatabase>(file));
     }
-    stock::setWarehouse(std::make_unique<stock::StockDatabase>(file));
     {
         const Stopwatch watch;
         makeWarehouse(stock::warehouse(), lineCount);
-        std::printf("\n%d lines, %d item/unit pairs, %d months (made in %.0f ms)\n", lineCount, kPairs, kMonths,
-                    watch.wallMs());
+        std::printf("\n%d lines, %d item/unit pairs, %d months, %s (made in %.0f ms)\n", lineCount, kPairs, kMonths,
+                    server ? "on the private server" : "in a file", watch.wallMs());
     }
 
     QWidget window;
@@ -419,11 +474,14 @@ void runWarehouse(int lineCount, bool compareWithLiteralWalk)
                 "total wall", "total/engine", "held before", "peak memory");
     Figures f;
     for (int i = 0; i < runs; ++i) {
-        f = timeStages(&window, grid);
+        f = timeStages(&window, grid, serverUrl);
         std::printf("  %-8d %9.1f %9.1f %9.1f %9.1f %9.1f %12.1f %13.2f %14s %14s\n", i + 1, f.engineMs, f.queryMs,
                     f.writeMs, f.gridMs, f.totalCpuMs, f.totalWallMs, f.totalCpuMs / f.engineMs, qPrintable(f.before),
                     qPrintable(f.peak));
     }
+    if (f.engineWallMs >= 0)
+        std::printf("  the server scan's wall time, last run: %.1f ms (query stage wall is within the total)\n",
+                    f.engineWallMs);
     std::printf("  write of the derived tables (%zu + %zu rows inserted) per 1,000 lines, last run: %.3f ms\n",
                 f.stockGroups, f.monthGroups, f.writeMs * 1000.0 / lineCount);
     const double endToEnd = confirmedToFinishedMs(&window, grid);
@@ -490,12 +548,28 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
 
     std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.push_back(std::max(1, std::atoi(argv[i])));
+    bool onServer = false;
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--server") == 0)
+            onServer = true;
+        else
+            sizes.push_back(std::max(1, std::atoi(argv[i])));
+    }
     if (sizes.empty())
         sizes = {100000, 1000000};
+    std::unique_ptr<PrivateServer> server;
+    if (onServer) {
+        server = std::make_unique<PrivateServer>();
+        if (!server->available()) {
+            std::fprintf(stderr, "the private server did not start: %s\n", qPrintable(server->failure()));
+            return 1;
+        }
+    }
     const int smallest = *std::min_element(sizes.begin(), sizes.end());
-    for (int lines : sizes)
-        runWarehouse(lines, lines == smallest);
+    for (int lines : sizes) {
+        runWarehouse(lines, lines == smallest, nullptr);
+        if (server)
+            runWarehouse(lines, false, server.get());
+    }
     return 0;
 }

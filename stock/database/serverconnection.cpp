@@ -73,7 +73,7 @@ void ServerConnection::connect()
     const QVariant handle = db_.driver()->handle();
     const bool named = qstrcmp(handle.typeName(), "pg_conn*") == 0 || qstrcmp(handle.typeName(), "PGconn*") == 0;
     if (!named || !(handle_ = *static_cast<pg_conn* const*>(handle.constData()))) {
-        db_.close();
+        disconnect();
         throw DatabaseError(QStringLiteral("数据库驱动没有给出服务器的连接。"));
     }
     lost_ = false;
@@ -81,13 +81,20 @@ void ServerConnection::connect()
     // The server's notices (a shutdown's warning among them) are not the program's output.
     PQsetNoticeProcessor(
         handle_, [](void*, const char*) {}, nullptr);
-    // Dates come back as the program stores them, and 32-bit reals exactly.
-    execute(QStringLiteral("SET datestyle TO ISO, YMD"), {});
-    execute(QStringLiteral("SET extra_float_digits TO 3"), {});
-    execute(QStringLiteral("SET search_path TO ") + schemaName(), {});
-    makeSchemaIfMissing();
-    for (const QString& statement : serverSchema().temporary)
-        execute(statement, {});
+    // A connection set up only in part (no search path, no derived tables) is not used: the
+    // next action starts again from the beginning.
+    try {
+        // Dates come back as the program stores them, and 32-bit reals exactly.
+        execute(QStringLiteral("SET datestyle TO ISO, YMD"), {});
+        execute(QStringLiteral("SET extra_float_digits TO 3"), {});
+        execute(QStringLiteral("SET search_path TO ") + schemaName(), {});
+        makeSchemaIfMissing();
+        for (const QString& statement : serverSchema().temporary)
+            execute(statement, {});
+    } catch (const DatabaseError&) {
+        disconnect();
+        throw;
+    }
 }
 
 void ServerConnection::makeSchemaIfMissing()

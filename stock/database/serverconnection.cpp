@@ -78,6 +78,8 @@ void ServerConnection::connect()
     }
     lost_ = false;
     inTransaction_ = false;
+    endingReason_.clear();
+    PQsetNoticeReceiver(handle_, &ServerConnection::noticed, this);
     // Dates come back as the program stores them, and 32-bit reals exactly.
     execute(QStringLiteral("SET datestyle TO ISO, YMD"), {});
     execute(QStringLiteral("SET extra_float_digits TO 3"), {});
@@ -168,12 +170,23 @@ std::shared_ptr<pg_result> ServerConnection::execute(const QString& sql, const Q
     return result;
 }
 
+void ServerConnection::noticed(void* connection, const pg_result* notice)
+{
+    // A server that is shut down or restarts after a crash warns its clients first (an
+    // operator intervention, class 57); the client library's own words after that only say
+    // that the connection closed.
+    const char* state = PQresultErrorField(notice, PG_DIAG_SQLSTATE);
+    const char* primary = PQresultErrorField(notice, PG_DIAG_MESSAGE_PRIMARY);
+    if (state && primary && qstrncmp(state, "57", 2) == 0)
+        static_cast<ServerConnection*>(connection)->endingReason_ = serverReason(primary);
+}
+
 void ServerConnection::failed(pg_result* result)
 {
     if (PQstatus(handle_) != CONNECTION_OK) {
         lost_ = true;
-        throw DatabaseError(
-            QStringLiteral("与数据库服务器的连接已断开：%1").arg(serverReason(PQerrorMessage(handle_))));
+        const QString reason = endingReason_.isEmpty() ? serverReason(PQerrorMessage(handle_)) : endingReason_;
+        throw DatabaseError(QStringLiteral("与数据库服务器的连接已断开：%1").arg(reason));
     }
     const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     throw DatabaseError(serverReason(primary ? primary : PQerrorMessage(handle_)));

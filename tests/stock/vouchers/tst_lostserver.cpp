@@ -127,10 +127,11 @@ void TestLostServer::serverStopsWhileAVoucherIsSaved()
 
     QCOMPARE(v.fx.responder.messages.size(), 1);
     QCOMPARE(v.fx.responder.messages[0].title, QStringLiteral("错误提示"));
-    const QString lost = QStringLiteral("与数据库服务器的连接已断开：");
-    QVERIFY2(v.fx.responder.messages[0].text.contains(lost), qPrintable(v.fx.responder.messages[0].text));
-    QVERIFY2(v.fx.responder.messages[0].text.section(lost, 1).trimmed().size() > 0,
-             qPrintable(v.fx.responder.messages[0].text)); // the server's reason
+    // The server's own reason for ending the connection, in its words (English: the private
+    // server has no locale), not the client library's "server closed the connection".
+    const QString& message = v.fx.responder.messages[0].text;
+    QVERIFY2(message.startsWith(QStringLiteral("与数据库服务器的连接已断开：")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("shutdown")), qPrintable(message));
     QVERIFY(v.form.isVisible());
     QVERIFY(!stock::voucherState().inboundSaved);
     QCOMPARE(v.texts(), typed);

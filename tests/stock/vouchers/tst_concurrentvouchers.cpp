@@ -172,7 +172,7 @@ int runStorekeeper(int keeper, const QString& applicationFolder)
 // One storekeeper's process.
 class Storekeeper {
 public:
-    Storekeeper(int keeper, const QString& applicationFolder) : keeper_(keeper)
+    Storekeeper(int keeper, const QString& applicationFolder)
     {
         process_.setProgram(QCoreApplication::applicationFilePath());
         process_.setArguments({QStringLiteral("--storekeeper"), QString::number(keeper), applicationFolder});
@@ -194,28 +194,23 @@ public:
         process_.write(QByteArray(word) + '\n');
         process_.waitForBytesWritten();
     }
-    // The lines the storekeeper writes until it says `word`; fails the test when it ends first.
-    QStringList until(const QString& word)
+    // Reads what the storekeeper writes until it says `word`; the lines before it go to
+    // `lines`. False when the storekeeper ends first.
+    bool until(const QString& word, QStringList* lines = nullptr)
     {
-        QStringList lines;
         for (;;) {
-            while (!process_.canReadLine()) {
-                if (!process_.waitForReadyRead(-1)) {
-                    QTest::qFail(
-                        qPrintable(QStringLiteral("storekeeper %1 ended before saying %2").arg(keeper_).arg(word)),
-                        __FILE__, __LINE__);
-                    return lines;
-                }
-            }
+            while (!process_.canReadLine())
+                if (!process_.waitForReadyRead(-1))
+                    return false;
             const QString line = QString::fromUtf8(process_.readLine()).chopped(1);
             if (line == word)
-                return lines;
-            lines.append(line);
+                return true;
+            if (lines)
+                lines->append(line);
         }
     }
 
 private:
-    int keeper_;
     QProcess process_;
 };
 
@@ -269,15 +264,16 @@ void TestConcurrentVouchers::twoStorekeepersSaveIntoOneWarehouse()
         stock::addCatalogueName(fx.db(), knownName(k), QStringLiteral("old%1").arg(k));
     const int counterBefore = fx.counter();
     const QStringList knownNumbers = fx.texts(QStringLiteral("名称表"), QStringLiteral("编号"));
+    QCOMPARE(knownNumbers.size(), kKnownNames); // the template catalogues nothing
 
     Storekeeper first(1, fx.folder());
     Storekeeper second(2, fx.folder());
-    first.until(QStringLiteral("ready"));
-    second.until(QStringLiteral("ready"));
+    QVERIFY(first.until(QStringLiteral("ready")));
+    QVERIFY(second.until(QStringLiteral("ready")));
     first.tell("save");
     second.tell("save");
-    first.until(QStringLiteral("saved"));
-    second.until(QStringLiteral("saved"));
+    QVERIFY(first.until(QStringLiteral("saved")));
+    QVERIFY(second.until(QStringLiteral("saved")));
 
     QCOMPARE(fx.count(QStringLiteral("入出库表")), 2 * kVouchers);
 
@@ -309,8 +305,8 @@ void TestConcurrentVouchers::twoStorekeepersSaveIntoOneWarehouse()
     }
     QCOMPARE(newNumbers, expectedNumbers);
     QCOMPARE(fx.counter(), counterBefore + static_cast<int>(newNames.size()));
-    for (qsizetype r = 0; r < kKnownNames; ++r)
-        QCOMPARE(numberOf[knownName(static_cast<int>(r))], knownNumbers[r]);
+    for (int k = 0; k < kKnownNames; ++k)
+        QCOMPARE(numberOf[knownName(k)], knownNumbers[k]);
 
     // Each line carries its name's number and its storekeeper's merchant; each storekeeper's
     // lines are all there.
@@ -325,12 +321,16 @@ void TestConcurrentVouchers::twoStorekeepersSaveIntoOneWarehouse()
     // Both rebuild their derived tables before either reads them back: each sees its own.
     first.tell("list");
     second.tell("list");
-    first.until(QStringLiteral("listed"));
-    second.until(QStringLiteral("listed"));
+    QVERIFY(first.until(QStringLiteral("listed")));
+    QVERIFY(second.until(QStringLiteral("listed")));
     first.tell("show");
     second.tell("show");
-    QCOMPARE(first.until(QStringLiteral("end")), expectedListing(1));
-    QCOMPARE(second.until(QStringLiteral("end")), expectedListing(2));
+    QStringList firstListing;
+    QStringList secondListing;
+    QVERIFY(first.until(QStringLiteral("end"), &firstListing));
+    QVERIFY(second.until(QStringLiteral("end"), &secondListing));
+    QCOMPARE(firstListing, expectedListing(1));
+    QCOMPARE(secondListing, expectedListing(2));
 }
 
 int main(int argc, char** argv)

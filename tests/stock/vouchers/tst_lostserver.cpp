@@ -1,5 +1,4 @@
 #include "stock/database/stockdatabase.h"
-#include "stock/database/warehouseconnection.h"
 #include "stock/vouchers/catalogue.h"
 #include "stock/vouchers/form2.h"
 #include "tests/stock/vouchers/voucherfixture.h"

@@ -194,6 +194,14 @@ public:
         process_.write(QByteArray(word) + '\n');
         process_.waitForBytesWritten();
     }
+    // Waits for the storekeeper's end: whether it ended by itself, without a failure (a
+    // sanitizer's finding at its exit included).
+    bool endedWell()
+    {
+        process_.closeWriteChannel();
+        return process_.waitForFinished(-1) && process_.exitStatus() == QProcess::NormalExit &&
+               process_.exitCode() == 0;
+    }
     // Reads what the storekeeper writes until it says `word`; the lines before it go to
     // `lines`. False when the storekeeper ends first.
     bool until(const QString& word, QStringList* lines = nullptr)
@@ -331,6 +339,8 @@ void TestConcurrentVouchers::twoStorekeepersSaveIntoOneWarehouse()
     QVERIFY(second.until(QStringLiteral("end"), &secondListing));
     QCOMPARE(firstListing, expectedListing(1));
     QCOMPARE(secondListing, expectedListing(2));
+    QVERIFY(first.endedWell());
+    QVERIFY(second.endedWell());
 }
 
 int main(int argc, char** argv)

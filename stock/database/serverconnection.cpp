@@ -78,9 +78,10 @@ void ServerConnection::connect()
     }
     lost_ = false;
     inTransaction_ = false;
-    // The server's notices (a shutdown's warning among them) are not the program's output.
-    PQsetNoticeProcessor(
-        handle_, [](void*, const char*) {}, nullptr);
+    // The server's notices are not the program's output; a shutdown's warning is kept as the
+    // reason a lost connection is reported with.
+    endingReason_.clear();
+    PQsetNoticeReceiver(handle_, &ServerConnection::noticed, this);
     // A connection set up only in part (no search path, no derived tables) is not used: the
     // next action starts again from the beginning.
     try {
@@ -178,6 +179,17 @@ std::shared_ptr<pg_result> ServerConnection::execute(const QString& sql, const Q
     return result;
 }
 
+void ServerConnection::noticed(void* connection, const pg_result* notice)
+{
+    // A server that is shut down or restarts after a crash warns its clients first (an
+    // operator intervention, class 57); the client library's own words after that only say
+    // that the connection closed.
+    const char* state = PQresultErrorField(notice, PG_DIAG_SQLSTATE);
+    const char* primary = PQresultErrorField(notice, PG_DIAG_MESSAGE_PRIMARY);
+    if (state && primary && qstrncmp(state, "57", 2) == 0)
+        static_cast<ServerConnection*>(connection)->endingReason_ = serverReason(primary);
+}
+
 void ServerConnection::failed(pg_result* result)
 {
     // The client library's own failures carry no state code; the server's shutdown and the
@@ -187,8 +199,10 @@ void ServerConnection::failed(pg_result* result)
     if (connectionGone || PQstatus(handle_) != CONNECTION_OK) {
         lost_ = true;
         const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
-        throw DatabaseError(QStringLiteral("与数据库服务器的连接已断开：%1")
-                                .arg(serverReason(primary ? primary : PQerrorMessage(handle_))));
+        const QString reason = !endingReason_.isEmpty() ? endingReason_
+                               : primary                ? serverReason(primary)
+                                                        : serverReason(PQerrorMessage(handle_));
+        throw DatabaseError(QStringLiteral("与数据库服务器的连接已断开：%1").arg(reason));
     }
     const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     throw DatabaseError(serverReason(primary ? primary : PQerrorMessage(handle_)));

@@ -47,6 +47,9 @@ private:
     void disconnect();
     void makeSchemaIfMissing();
     [[noreturn]] void failed(pg_result* result);
+    // Receives the server's notices, which the program shows nowhere: keeps the reason the
+    // server gives for ending the connection.
+    static void noticed(void* connection, const pg_result* notice);
 
     ServerSetting setting_;
     int number_;
@@ -57,6 +60,8 @@ private:
     bool open_ = false;
     bool lost_ = false;
     bool inTransaction_ = false;
+    // Why the server ended the connection, as it said just before it went; empty when it said nothing.
+    QString endingReason_;
 };
 
 } // namespace stock::detail

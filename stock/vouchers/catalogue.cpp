@@ -60,6 +60,9 @@ std::optional<QString> addToTable(QWidget* parent, const QString& table, const Q
 CatalogueAddition addCatalogueName(StockDatabase& database, const QString& name, const QString& code)
 {
     StockDatabase::Transaction transaction(database);
+    // The counter's row is locked before the catalogue is read: a storekeeper adding the same
+    // name at the same time waits here, then finds it instead of numbering it a second time.
+    database.queryForUpdate(QStringLiteral("select * from 编号")).close();
     {
         Cursor pair = database.query(QStringLiteral("select * from 名称表 where 编码=? and 名称=?"), {code, name});
         if (!pair.eof())

@@ -311,24 +311,28 @@ void TestCatalogue::numbersRunOut()
 // clang-format off
 void TestCatalogue::catalogueFaults_data()
 {
-    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("setup"); // a statement, or none
+    QTest::addColumn<bool>("refused");  // inserts into 名称表 fail
     QTest::addColumn<QString>("name");
-    QTest::newRow("no counter row") << "delete from 编号" << "乙";
-    QTest::newRow("empty counter") << "update 编号 set 编号=NULL" << "乙";
-    QTest::newRow("negative counter") << "update 编号 set 编号=-5" << "乙";
-    QTest::newRow("counter beyond the last number") << "update 编号 set 编号=40000" << "乙";
-    QTest::newRow("catalogued number not a number") << "insert into 名称表(编号,名称,编码) values('x1','甲','a')" << "甲";
-    QTest::newRow("the new row refused")
-        << "create trigger refuse before insert on 名称表 begin select raise(abort, 'refused'); end" << "乙";
+    QTest::newRow("no counter row") << "delete from 编号" << false << "乙";
+    QTest::newRow("empty counter") << "update 编号 set 编号=NULL" << false << "乙";
+    QTest::newRow("negative counter") << "update 编号 set 编号=-5" << false << "乙";
+    QTest::newRow("counter beyond the last number") << "update 编号 set 编号=40000" << false << "乙";
+    QTest::newRow("catalogued number not a number") << "insert into 名称表(编号,名称,编码) values('x1','甲','a')" << false << "甲";
+    QTest::newRow("the new row refused") << "" << true << "乙";
 }
 // clang-format on
 
 void TestCatalogue::catalogueFaults()
 {
     QFETCH(QString, setup);
+    QFETCH(bool, refused);
     QFETCH(QString, name);
     Inbound v;
-    v.fx.db().execute(setup);
+    if (!setup.isEmpty())
+        v.fx.db().execute(setup);
+    if (refused)
+        v.fx.refuseInserts(QStringLiteral("名称表"), QStringLiteral("refused"));
     const QStringList before = v.catalogue();
     const QStringList counterBefore = v.fx.texts(QStringLiteral("编号"), QStringLiteral("编号"));
     v.addName(QStringLiteral("new"), name);

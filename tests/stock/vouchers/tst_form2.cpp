@@ -687,8 +687,7 @@ void TestForm2::closingWithoutSaving()
 void TestForm2::failedWriteKeepsTheVoucher()
 {
     Inbound v;
-    v.fx.db().execute(QStringLiteral("create trigger refuse before insert on 入出库表 "
-                                     "begin select raise(abort, 'disk is full'); end"));
+    v.fx.refuseInserts(QStringLiteral("入出库表"), QStringLiteral("disk is full"));
     v.set(QStringLiteral("大米"), QStringLiteral("袋"), QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("10"));
     v.form.Text8->setText(QStringLiteral("keep me"));
     const QStringList typed = v.texts();
@@ -702,7 +701,7 @@ void TestForm2::failedWriteKeepsTheVoucher()
     QCOMPARE(v.fx.count(QStringLiteral("入出库表")), 0);
 
     // Once the cause is gone, the same voucher saves.
-    v.fx.db().execute(QStringLiteral("drop trigger refuse"));
+    v.fx.allowInserts(QStringLiteral("入出库表"));
     v.clickSave();
     QVERIFY(stock::voucherState().inboundSaved);
     QVERIFY(!v.form.isVisible());

@@ -616,14 +616,13 @@ void TestForm4::databaseFailures()
     QCOMPARE(v.texts(), typed);
     QVERIFY(v.form.isVisible());
     // The voucher still saves what was typed.
-    v.fx.db().execute(QStringLiteral("create trigger refuse before insert on 入出库表 "
-                                     "begin select raise(abort, 'locked'); end"));
+    v.fx.refuseInserts(QStringLiteral("入出库表"), QStringLiteral("locked"));
     QTest::mouseClick(v.form.Command2, Qt::LeftButton);
     QCOMPARE(v.fx.responder.messages.size(), 2);
     QCOMPARE(v.fx.responder.messages[1].title, QStringLiteral("错误提示"));
     QVERIFY(v.form.isVisible());
     QVERIFY(!stock::voucherState().outboundSaved);
-    v.fx.db().execute(QStringLiteral("drop trigger refuse"));
+    v.fx.allowInserts(QStringLiteral("入出库表"));
     QTest::mouseClick(v.form.Command2, Qt::LeftButton);
     QVERIFY(stock::voucherState().outboundSaved);
     QCOMPARE(v.newLines().value(0).quantityOut.toDouble(), 6.0);

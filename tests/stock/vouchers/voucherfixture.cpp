@@ -3,7 +3,6 @@
 #include "platform/locale.h"
 #include "stock/database/stockdatabase.h"
 #include "stock/database/warehouseconnection.h"
-#include "stock/database/warehousefiles.h"
 #include "stock/rules/movementline.h"
 #include "stock/vouchers/catalogue.h"
 
@@ -23,8 +22,7 @@ QString shown(const platform::Variant& value)
 
 VoucherFixture::VoucherFixture()
 {
-    stock::ensureWarehouseFile(0);
-    stock::setWarehouse(std::make_unique<stock::StockDatabase>(stock::warehousePath(0)));
+    stock::setWarehouse(stock::openWarehouse(0));
 }
 
 VoucherFixture::~VoucherFixture() = default;
@@ -71,6 +69,26 @@ void VoucherFixture::outbound(const QString& name, const QString& unit, float qu
     v.unitPrice = amount / quantity;
     v.date = QDateTime(QDate(2024, 3, 2), QTime(0, 0));
     stock::writeMovementLine(db(), v, stock::VoucherKind::Outbound);
+}
+
+void VoucherFixture::refuseInserts(const QString& table, const QString& reason)
+{
+    if (onServer()) {
+        db().execute(QStringLiteral("create or replace function refuse() returns trigger language plpgsql "
+                                    "as 'begin raise exception ''%1''; end'")
+                         .arg(reason));
+        db().execute(QStringLiteral("create trigger refuse before insert on %1 for each row execute function refuse()")
+                         .arg(table));
+    } else {
+        db().execute(QStringLiteral("create trigger refuse before insert on %1 begin select raise(abort, '%2'); end")
+                         .arg(table, reason));
+    }
+}
+
+void VoucherFixture::allowInserts(const QString& table)
+{
+    db().execute(onServer() ? QStringLiteral("drop trigger refuse on %1").arg(table)
+                            : QStringLiteral("drop trigger refuse"));
 }
 
 QList<StoredLine> VoucherFixture::lines()

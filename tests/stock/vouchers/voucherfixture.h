@@ -40,6 +40,11 @@ public:
     void inbound(const QString& name, const QString& unit, float quantity, float unitPrice);
     void outbound(const QString& name, const QString& unit, float quantity, float amount);
 
+    // Makes every insert into `table` fail with the engine's error carrying `reason` (plain
+    // words, no quotes), until allowInserts.
+    void refuseInserts(const QString& table, const QString& reason);
+    void allowInserts(const QString& table);
+
     QList<StoredLine> lines();
     int count(const QString& table);
     QStringList texts(const QString& table, const QString& column); // in ID order

@@ -11,7 +11,8 @@ root=$(realpath "${1:-$(dirname "$0")/..}")
 # One row per folder (or single file), lowest layer first. A source may include from its own
 # row, from a row of a lower level on its own side, and from the rows of side "all" below it;
 # a row of side "all" may include from every row below it. Rows of one level and side form one
-# library and may include each other.
+# library and may include each other. The benches stand above the tests: they borrow the
+# tests' private database server.
 #   folder            level  side
 layers='
 platform              0      all
@@ -26,9 +27,9 @@ stock/mainwindow      6      stock
 stock/main.cpp        7      stock
 data                  8      all
 examples              8      all
-bench                 9      all
 fuzz                  9      all
 tests                 10     all
+bench                 11     all
 '
 
 declare -A level side

@@ -41,7 +41,7 @@ base() {
   put "$tree" stock/main.cpp stock/mainwindow/form1.h
   put "$tree" data/maketemplate.cpp stock/rules/records.h
   put "$tree" examples/gallery/main.cpp controls/grid/tabulon.h
-  put "$tree" bench/gridbench.cpp controls/grid/tabulon.h stock/views/listing.h
+  put "$tree" bench/gridbench.cpp controls/grid/tabulon.h stock/views/listing.h tests/support/responder.h
   put "$tree" fuzz/fuzz_records.cpp stock/rules/records.h
   put "$tree" tests/support/responder.h platform/dialogs.cpp
   put "$tree" tests/stock/tst_form1.cpp tests/support/responder.h stock/mainwindow/form1.h examples/gallery/main.cpp
@@ -63,7 +63,7 @@ cases=(
   "stock/views/monthly.cpp|../vouchers/form2.h|stock/views/monthly.cpp:2:"
   "stock/startup/signin.cpp|tests/support/responder.h|stock/startup/signin.cpp:2:"
   "examples/gallery/window.cpp|tests/support/responder.h|examples/gallery/window.cpp:2:"
-  "bench/scrollbench.cpp|fuzz/fuzz_records.cpp|bench/scrollbench.cpp:2:"
+  "tests/stock/tst_listing.cpp|bench/gridbench.cpp|tests/stock/tst_listing.cpp:2:"
   "stock/reports/report.cpp|platform/variant.h|stock/reports/report.cpp:"
 )
 for c in "${cases[@]}"; do

@@ -9,9 +9,13 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
+#include <initializer_list>
+#include <tuple>
 
 using platform::Variant;
 using Rows = QList<QStringList>;
+
+Q_DECLARE_METATYPE(Condition)
 
 namespace {
 
@@ -39,6 +43,8 @@ private slots:
     void cancelledFilterChangesNothing();
     void dateFilters_data();
     void dateFilters();
+    void textAndNumberFilters_data();
+    void textAndNumberFilters();
     void faultsChangeNothing_data();
     void faultsChangeNothing();
     void damagedLinesStillList();
@@ -188,6 +194,59 @@ void TestMovementListing::dateFilters()
     v.insertLine({"L5", "个", 1, 0, 1, "2026-03-01 00:00:00"});
     QVERIFY(v.clickConfirming(v.form.Command1, {{"日期", op, date}}));
     QCOMPARE(stock::viewState().filterClause[stock::kMovementsView], QStringLiteral("WHERE 日期%1#%2#").arg(op, date));
+    QStringList listed;
+    for (const QStringList& row : v.gridTexts().mid(1))
+        listed.append(row[1]);
+    QCOMPARE(listed, names);
+    QVERIFY(v.fx.responder.messages.isEmpty());
+}
+
+// clang-format off
+void TestMovementListing::textAndNumberFilters_data()
+{
+    QTest::addColumn<Condition>("condition");
+    QTest::addColumn<QStringList>("names");
+    // Exact texts compare every character, case included; a fuzzy text ignores the case of the
+    // letters A to Z only, and takes % and _ as wildcards and a backslash as itself.
+    QTest::newRow("exact: case counts") << Condition{"名称", "=", "Nut", "精确"} << QStringList{"Nut"};
+    QTest::newRow("fuzzy: A to Z in any case") << Condition{"名称", "", "nUt", "模糊"}
+                                               << QStringList{"Nut", "nut", "NUT 10%"};
+    QTest::newRow("fuzzy: other letters keep their case") << Condition{"名称", "", "éc", "模糊"}
+                                                          << QStringList{"école"};
+    QTest::newRow("fuzzy: % is any text") << Condition{"名称", "", "N%T", "模糊"}
+                                          << QStringList{"Nut", "nut", "NUT 10%"};
+    QTest::newRow("fuzzy: _ is any one character") << Condition{"名称", "", "a_b", "模糊"}
+                                                   << QStringList{"a_b", "axb"};
+    QTest::newRow("exact: quote") << Condition{"名称", "=", "O'Neil", "精确"} << QStringList{"O'Neil"};
+    QTest::newRow("fuzzy: quote") << Condition{"名称", "", "'n", "模糊"} << QStringList{"O'Neil"};
+    QTest::newRow("exact: backslash") << Condition{"名称", "=", "C:\\tmp", "精确"} << QStringList{"C:\\tmp"};
+    QTest::newRow("fuzzy: backslash is itself") << Condition{"名称", "", "\\T", "模糊"} << QStringList{"C:\\tmp"};
+    QTest::newRow("number: at least") << Condition{"单价", ">=", "5"} << QStringList{"a_b", "螺丝"};
+    QTest::newRow("number: equal to a fraction's whole part") << Condition{"单价", "=", "12"} << QStringList{};
+    QTest::newRow("number: equal") << Condition{"单价", "=", "5"} << QStringList{"a_b"};
+    QTest::newRow("number: quantities below") << Condition{"入库数量", "<", "2"} << QStringList{"NUT 10%", "螺丝"};
+}
+// clang-format on
+
+void TestMovementListing::textAndNumberFilters()
+{
+    QFETCH(Condition, condition);
+    QFETCH(QStringList, names);
+    ViewsFixture v;
+    for (const auto& [name, price, quantity] :
+         std::initializer_list<std::tuple<QString, double, double>>{{"Nut", 1, 2},
+                                                                    {"nut", 1, 3},
+                                                                    {"NUT 10%", 2, 1},
+                                                                    {"a_b", 5, 2},
+                                                                    {"axb", 4, 2},
+                                                                    {"O'Neil", 1, 2},
+                                                                    {"C:\\tmp", 1, 2},
+                                                                    {"C:tmp", 1, 2},
+                                                                    {"École", 1, 2},
+                                                                    {"école", 1, 2},
+                                                                    {"螺丝", 12.5, 1}})
+        v.insertLine({name, "个", quantity, 0, price * quantity, "2026-01-05 00:00:00", "00001", price});
+    QVERIFY(v.clickConfirming(v.form.Command1, {condition}));
     QStringList listed;
     for (const QStringList& row : v.gridTexts().mid(1))
         listed.append(row[1]);

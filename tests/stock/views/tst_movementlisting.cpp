@@ -45,6 +45,7 @@ private slots:
     void dateFilters();
     void textAndNumberFilters_data();
     void textAndNumberFilters();
+    void fuzzyFiltersIgnoreTheCaseOfAToZOnly();
     void faultsChangeNothing_data();
     void faultsChangeNothing();
     void damagedLinesStillList();
@@ -252,6 +253,29 @@ void TestMovementListing::textAndNumberFilters()
         listed.append(row[1]);
     QCOMPARE(listed, names);
     QVERIFY(v.fx.responder.messages.isEmpty());
+}
+
+// Also where the server's language knows the case of more letters than A to Z (the Unicode
+// root language's, here set on the column 名称), a fuzzy text ignores the case of A to Z only.
+void TestMovementListing::fuzzyFiltersIgnoreTheCaseOfAToZOnly()
+{
+    ViewsFixture v;
+    if (WarehouseFixture::onServer()) {
+        stock::warehouse().execute(QStringLiteral("drop view 总库存表"));
+        stock::warehouse().execute(
+            QStringLiteral("alter table 入出库表 alter column 名称 type varchar(255) collate \"und-x-icu\""));
+    }
+    for (const QString name : {"Nut", "nut", "École", "école", "ＡＢ", "ａｂ", "ΣΑ", "σα"})
+        v.insertLine({name, "个", 1, 0, 1, "2026-01-05 00:00:00"});
+    const QList<std::pair<QString, QStringList>> filters = {
+        {"nUT", {"Nut", "nut"}}, {"éc", {"école"}}, {"ＡＢ", {"ＡＢ"}}, {"σ", {"σα"}}};
+    for (const auto& [typed, names] : filters) {
+        QVERIFY(v.clickConfirming(v.form.Command1, {{"名称", "", typed, "模糊"}}));
+        QStringList listed;
+        for (const QStringList& row : v.gridTexts().mid(1))
+            listed.append(row[1]);
+        QVERIFY2(listed == names, qPrintable(typed + u':' + listed.join(u',')));
+    }
 }
 
 // clang-format off

@@ -208,12 +208,11 @@ void TestMovementListing::textAndNumberFilters_data()
     QTest::addColumn<Condition>("condition");
     QTest::addColumn<QStringList>("names");
     // Exact texts compare every character, case included; a fuzzy text ignores the case of the
-    // letters A to Z only, and takes % and _ as wildcards and a backslash as itself.
+    // letters A to Z (see also fuzzyFiltersIgnoreTheCaseOfAToZOnly), and takes % and _ as
+    // wildcards and a backslash as itself.
     QTest::newRow("exact: case counts") << Condition{"名称", "=", "Nut", "精确"} << QStringList{"Nut"};
     QTest::newRow("fuzzy: A to Z in any case") << Condition{"名称", "", "nUt", "模糊"}
                                                << QStringList{"Nut", "nut", "NUT 10%"};
-    QTest::newRow("fuzzy: other letters keep their case") << Condition{"名称", "", "éc", "模糊"}
-                                                          << QStringList{"école"};
     QTest::newRow("fuzzy: % is any text") << Condition{"名称", "", "N%T", "模糊"}
                                           << QStringList{"Nut", "nut", "NUT 10%"};
     QTest::newRow("fuzzy: _ is any one character") << Condition{"名称", "", "a_b", "模糊"}
@@ -243,8 +242,6 @@ void TestMovementListing::textAndNumberFilters()
                                                                     {"O'Neil", 1, 2},
                                                                     {"C:\\tmp", 1, 2},
                                                                     {"C:tmp", 1, 2},
-                                                                    {"École", 1, 2},
-                                                                    {"école", 1, 2},
                                                                     {"螺丝", 12.5, 1}})
         v.insertLine({name, "个", quantity, 0, price * quantity, "2026-01-05 00:00:00", "00001", price});
     QVERIFY(v.clickConfirming(v.form.Command1, {condition}));

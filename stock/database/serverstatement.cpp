@@ -36,11 +36,14 @@ ServerText serverStatementText(const QString& sql)
     QChar quote;
     int parameter = 0;
     bool patternNext = false; // the last word was `like`: its pattern comes next
-    // After a `like` pattern, unless an escape character is named: none, as on a file.
+    // After a `like` pattern: the C collation, whose `ilike` folds the case of A to Z alone as
+    // a file's `like` does, whatever the server's language; and unless an escape character is
+    // named, none, as on a file.
     const auto endPattern = [&](qsizetype next) {
         if (!patternNext)
             return;
         patternNext = false;
+        out.append(QLatin1String(" collate \"C\""));
         while (next < sql.size() && sql[next].isSpace())
             ++next;
         if (QStringView(sql).mid(next, 6).compare(u"escape", Qt::CaseInsensitive) != 0)

@@ -40,10 +40,10 @@ private:
 };
 
 // A statement written for the program (? placeholders, SQL's `like`) in the server's
-// dialect: each ? outside a quoted literal becomes $1, $2, ..., and `like` becomes `ilike`,
-// which ignores the case of letters as a file's `like` does; its pattern gets `escape ''`
-// when it names no escape character, since a file's `like` has none and the server's would
-// take a backslash.
+// dialect: each ? outside a quoted literal becomes $1, $2, ..., and `like` becomes `ilike`
+// in the C collation, which ignores the case of the letters A to Z alone as a file's `like`
+// does, whatever the language of the server; its pattern gets `escape ''` when it names no
+// escape character, since a file's `like` has none and the server's would take a backslash.
 struct ServerText {
     QString sql;
     int parameters = 0;

@@ -1,5 +1,7 @@
 #include "tests/stock/warehousefixture.h"
 
+#include "stock/database/databaseerror.h"
+#include "stock/database/serversetting.h"
 #include "stock/database/warehouseconnection.h"
 #include "stock/database/warehousefiles.h"
 #include "stock/startup/programend.h"
@@ -16,7 +18,11 @@
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
+#include <algorithm>
 
 bool WarehouseFixture::onServer()
 {
@@ -86,6 +92,62 @@ QStringList WarehouseFixture::files() const
     return QDir(dir_.path()).entryList(QDir::Files, QDir::Name);
 }
 
+QString WarehouseFixture::warehouseName(int number) const
+{
+    if (onServer())
+        return QStringLiteral("ck%1（%2）").arg(number).arg(serverUrl_);
+    return QDir::toNativeSeparators(path(stock::warehouseFileName(number)));
+}
+
+QList<int> WarehouseFixture::warehousesMade() const
+{
+    QStringList names;
+    if (onServer()) {
+        {
+            QSqlDatabase db = openServerDatabase(QStringLiteral("warehouses made"), 0);
+            QSqlQuery query(QStringLiteral("select nspname from pg_namespace"), db);
+            while (query.next())
+                names.append(query.value(0).toString());
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("warehouses made"));
+    } else {
+        names = files();
+    }
+    const QRegularExpression warehouse(onServer() ? QStringLiteral("^ck(\\d+)$") : QStringLiteral("^ck(\\d+)\\.mdb$"));
+    QList<int> numbers;
+    for (const QString& name : names) {
+        const QRegularExpressionMatch match = warehouse.match(name);
+        if (match.hasMatch())
+            numbers.append(match.captured(1).toInt());
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+QSqlDatabase WarehouseFixture::openServerDatabase(const QString& connectionName, int number) const
+{
+    const stock::ServerSetting setting = stock::serverSettingOf(serverUrl_);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+    db.setHostName(setting.host);
+    db.setPort(setting.port);
+    db.setDatabaseName(setting.database);
+    db.setUserName(setting.user);
+    db.setConnectOptions(setting.options);
+    QString failure;
+    if (!db.open()) {
+        failure = db.lastError().text();
+    } else {
+        QSqlQuery path(db);
+        if (!path.exec(QStringLiteral("SET search_path TO ck%1").arg(number)))
+            failure = path.lastError().text();
+    }
+    if (failure.isEmpty())
+        return db;
+    db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(connectionName);
+    throw stock::DatabaseError(failure);
+}
+
 QString WarehouseFixture::defaultPassword()
 {
     QFile file(QStringLiteral(STOCKRY_DEFAULT_PASSWORD_FILE));
@@ -100,6 +162,20 @@ QByteArray WarehouseFixture::templateBytes()
     if (!file.open(QIODevice::ReadOnly))
         qFatal("cannot read %s", STOCKRY_TEMPLATE_PATH);
     return file.readAll();
+}
+
+RefusingTrigger refusingTrigger(const QString& table, const QString& operation, const QString& reason)
+{
+    if (!WarehouseFixture::onServer())
+        return {{QStringLiteral("create trigger refuse before %1 on %2 begin select raise(abort, '%3'); end")
+                     .arg(operation, table, reason)},
+                {QStringLiteral("drop trigger refuse")}};
+    return {{QStringLiteral("create function refuse() returns trigger language plpgsql "
+                            "as $$ begin raise exception '%1'; end $$")
+                 .arg(reason),
+             QStringLiteral("create trigger refuse before %1 on %2 for each row execute function refuse()")
+                 .arg(operation, table)},
+            {QStringLiteral("drop trigger refuse on %1").arg(table), QStringLiteral("drop function refuse()")}};
 }
 
 void typeInto(QLineEdit* box, const QString& text)

@@ -3,6 +3,8 @@
 #include "tests/support/scriptedresponder.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -31,6 +33,15 @@ public:
     static PrivateServer& server();
     // The URL of the fixture's database on the server; empty on files.
     QString serverUrl() const { return serverUrl_; }
+    // How messages name warehouse `number`: its file, or its schema on the fixture's server.
+    QString warehouseName(int number) const;
+    // The numbers of the warehouses made so far, ascending: the files ck<N>.mdb, or the
+    // schemas ck<N> on the server.
+    QList<int> warehousesMade() const;
+    // A Qt Sql connection of the test's own, named `connectionName` and open, to the fixture's
+    // database on the server, reading warehouse `number`; only when onServer(). Raises
+    // DatabaseError with the server's reason. Remove it by name once every copy is gone.
+    QSqlDatabase openServerDatabase(const QString& connectionName, int number) const;
 
     QString folder() const { return dir_.path(); }
     QString path(const QString& fileName) const;
@@ -49,6 +60,15 @@ private:
     QByteArray userConfigFolder_; // XDG_CONFIG_HOME as it was
     QString serverUrl_;
 };
+
+// A trigger that makes `table` refuse every `operation` ("insert", "update") with `reason` as
+// the engine's reason: the statements that make it and those that drop it again, in the
+// dialect of the test run's engine.
+struct RefusingTrigger {
+    QStringList make;
+    QStringList drop;
+};
+RefusingTrigger refusingTrigger(const QString& table, const QString& operation, const QString& reason);
 
 // Types `text` into `box` as a user would: key presses for plain characters, an input
 // method commit for everything else (Chinese, characters beyond the basic plane).

@@ -140,10 +140,12 @@ void TestForm1::firstActivationCreatesWarehouse0AndSignsIn()
     QTRY_COMPARE(form.windowTitle(), QStringLiteral("仓库管理---0号库"));
     QCOMPARE(fx.responder.prompts.size(), 1);
     QCOMPARE(fx.responder.prompts[0].title, QStringLiteral("换库"));
-    QCOMPARE(readFile(fx.path(QStringLiteral("ck0.mdb"))), original);
+    QCOMPARE(fx.warehousesMade(), QList<int>{0});
+    if (!WarehouseFixture::onServer()) // a file is a copy of the template
+        QCOMPARE(readFile(fx.path(QStringLiteral("ck0.mdb"))), original);
     QCOMPARE(readFile(fx.path(QStringLiteral("ck.mdb"))), original);
     QVERIFY(stock::hasWarehouse());
-    QCOMPARE(stock::warehouse().filePath(), fx.path(QStringLiteral("ck0.mdb")));
+    QCOMPARE(stock::warehouse().displayName(), fx.warehouseName(0));
 
     // Later activations ask nothing.
     QWidget other;
@@ -166,7 +168,7 @@ void TestForm1::switchingWarehouse()
     signInWith({WarehouseFixture::defaultPassword()});
     QTest::mouseClick(form.Command8, Qt::LeftButton);
     QCOMPARE(form.windowTitle(), QStringLiteral("仓库管理---2号库"));
-    QCOMPARE(stock::warehouse().filePath(), fx.path(QStringLiteral("ck2.mdb")));
+    QCOMPARE(stock::warehouse().displayName(), fx.warehouseName(2));
 
     // A number refused, then a wrong password, then -1: the caption stays as it was.
     fx.responder.answer(QStringLiteral("-2"));

@@ -1,6 +1,5 @@
 #include "stock/database/stockdatabase.h"
 #include "stock/database/warehouseconnection.h"
-#include "stock/database/warehousefiles.h"
 #include "stock/rules/passworddigest.h"
 #include "stock/startup/form8.h"
 #include "stock/startup/passwordchange.h"
@@ -23,8 +22,7 @@ QString storedDigest()
 
 void openWarehouse(int number)
 {
-    stock::ensureWarehouseFile(number);
-    stock::setWarehouse(std::make_unique<stock::StockDatabase>(stock::warehousePath(number)));
+    stock::setWarehouse(stock::openWarehouse(number));
 }
 
 struct Entry {
@@ -210,8 +208,7 @@ void TestPasswordChange::accountWithoutRowIsReported()
     stock::changePassword(nullptr); // no dialog may open: it would block
     QCOMPARE(fx.responder.messages.size(), 1);
     QCOMPARE(fx.responder.messages[0].title, QStringLiteral("错误提示"));
-    QVERIFY2(fx.responder.messages[0].text.contains(fx.path(QStringLiteral("ck0.mdb"))),
-             qPrintable(fx.responder.messages[0].text));
+    QVERIFY2(fx.responder.messages[0].text.contains(fx.warehouseName(0)), qPrintable(fx.responder.messages[0].text));
 }
 
 void TestPasswordChange::failedUpdateKeepsTheDialog()
@@ -219,8 +216,10 @@ void TestPasswordChange::failedUpdateKeepsTheDialog()
     WarehouseFixture fx;
     openWarehouse(0);
     const QString before = storedDigest();
-    stock::warehouse().execute(QStringLiteral("create trigger locked before update on 账号 "
-                                              "begin select raise(abort, '账号被锁定'); end"));
+    const RefusingTrigger locked =
+        refusingTrigger(QStringLiteral("账号"), QStringLiteral("update"), QStringLiteral("账号被锁定"));
+    for (const QString& statement : locked.make)
+        stock::warehouse().execute(statement);
     QStringList typed;
     bool openAfterFailure = false;
     whenModalShown([&](QWidget* dialog) {
@@ -230,7 +229,8 @@ void TestPasswordChange::failedUpdateKeepsTheDialog()
         for (const char* name : {"Text1", "Text2", "Text3"})
             typed.append(dialog->findChild<QLineEdit*>(QLatin1String(name))->text());
         // Once the account can be written, the same 确定 stores the change.
-        stock::warehouse().execute(QStringLiteral("drop trigger locked"));
+        for (const QString& statement : locked.drop)
+            stock::warehouse().execute(statement);
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
     });
     stock::changePassword(nullptr);

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <memory>
 
 using stock::chooseWarehouseAndSignIn;
 
@@ -81,11 +82,14 @@ void TestSignIn::warehouseNumbers()
     QCOMPARE(fx.responder.prompts[0].preset, QStringLiteral("0"));
     QVERIFY(fx.responder.messages.isEmpty());
     QCOMPARE(fx.programEnds, 0);
-    // The new warehouse is a copy of the template, open as the warehouse connection.
-    QCOMPARE(readFile(fx.path(stock::warehouseFileName(warehouse))), original);
+    // The new warehouse is made from the template, which stays as it was, and is open as the
+    // warehouse connection; a file is a copy of the template.
+    QCOMPARE(fx.warehousesMade(), QList<int>{warehouse});
+    if (!WarehouseFixture::onServer())
+        QCOMPARE(readFile(fx.path(stock::warehouseFileName(warehouse))), original);
     QCOMPARE(readFile(fx.path(QStringLiteral("ck.mdb"))), original);
     QVERIFY(stock::hasWarehouse());
-    QCOMPARE(stock::warehouse().filePath(), fx.path(stock::warehouseFileName(warehouse)));
+    QCOMPARE(stock::warehouse().displayName(), fx.warehouseName(warehouse));
     QCOMPARE(stock::programState().accountUser, QStringLiteral("admin"));
     // The typed password is not kept.
     QVERIFY(stock::programState().passwordBuffer.isEmpty());
@@ -109,6 +113,7 @@ void TestSignIn::minusOneEnds()
     QCOMPARE(fx.responder.prompts.size(), 1);
     QVERIFY(fx.responder.messages.isEmpty());
     QCOMPARE(fx.files(), QStringList{QStringLiteral("ck.mdb")});
+    QVERIFY(fx.warehousesMade().isEmpty());
     QVERIFY(!stock::hasWarehouse());
 }
 
@@ -138,6 +143,7 @@ void TestSignIn::badNumbersAskAgain()
     QCOMPARE(fx.responder.prompts[1].preset, QStringLiteral("0"));
     QCOMPARE(fx.programEnds, 1); // by the -1 that followed
     QCOMPARE(fx.files(), QStringList{QStringLiteral("ck.mdb")});
+    QVERIFY(fx.warehousesMade().isEmpty());
 }
 
 void TestSignIn::wrongPasswordAsksAgainWithZero()
@@ -186,18 +192,27 @@ void TestSignIn::closingTheSignInIsAFailedSignIn()
 void TestSignIn::faultyWarehousesAskAgain_data()
 {
     QTest::addColumn<QString>("fault");
-    QTest::addColumn<QString>("mentioned");
-    QTest::newRow("template missing") << QStringLiteral("template missing") << QStringLiteral("ck.mdb");
-    QTest::newRow("not a database") << QStringLiteral("not a database") << QStringLiteral("file is not a database");
-    QTest::newRow("no account row") << QStringLiteral("no account row") << QStringLiteral("账号");
-    QTest::newRow("null digest") << QStringLiteral("null digest") << QStringLiteral("账号");
-    QTest::newRow("no account table") << QStringLiteral("no account table") << QStringLiteral("no such table: 账号");
+    QTest::addColumn<QString>("mentioned");         // on a file
+    QTest::addColumn<QString>("mentionedOnServer"); // null: a fault only a file can have
+    QTest::newRow("template missing") << QStringLiteral("template missing") << QStringLiteral("ck.mdb")
+                                      << QStringLiteral("ck.mdb");
+    QTest::newRow("not a database") << QStringLiteral("not a database") << QStringLiteral("file is not a database")
+                                    << QString();
+    QTest::newRow("no account row") << QStringLiteral("no account row") << QStringLiteral("账号")
+                                    << QStringLiteral("账号");
+    QTest::newRow("null digest") << QStringLiteral("null digest") << QStringLiteral("账号") << QStringLiteral("账号");
+    QTest::newRow("no account table") << QStringLiteral("no account table") << QStringLiteral("no such table: 账号")
+                                      << QStringLiteral("relation \"账号\" does not exist");
 }
 
 void TestSignIn::faultyWarehousesAskAgain()
 {
     QFETCH(QString, fault);
     QFETCH(QString, mentioned);
+    QFETCH(QString, mentionedOnServer);
+    const bool onServer = WarehouseFixture::onServer();
+    if (onServer && mentionedOnServer.isNull())
+        QSKIP("a warehouse on a server is no file");
     WarehouseFixture fx;
     endWhenUnscripted(fx);
     const QString file = fx.path(QStringLiteral("ck3.mdb"));
@@ -206,16 +221,16 @@ void TestSignIn::faultyWarehousesAskAgain()
     } else if (fault == QLatin1String("not a database")) {
         QVERIFY(writeFile(file, QByteArray("not a database, only words\n").repeated(100)));
     } else {
-        stock::ensureWarehouseFile(3);
-        stock::StockDatabase db(file);
+        const std::unique_ptr<stock::StockDatabase> db = stock::openWarehouse(3);
         if (fault == QLatin1String("no account row"))
-            db.execute(QStringLiteral("delete from 账号"));
+            db->execute(QStringLiteral("delete from 账号"));
         else if (fault == QLatin1String("null digest"))
-            db.execute(QStringLiteral("update  账号 set 密码=?"), {platform::Variant::null()});
+            db->execute(QStringLiteral("update  账号 set 密码=?"), {platform::Variant::null()});
         else
-            db.execute(QStringLiteral("drop table 账号"));
+            db->execute(QStringLiteral("drop table 账号"));
     }
     const QStringList filesBefore = fx.files();
+    const QList<int> warehousesBefore = fx.warehousesMade();
     const QByteArray contentBefore = readFile(file);
 
     fx.responder.answer(QStringLiteral("3"));
@@ -223,12 +238,16 @@ void TestSignIn::faultyWarehousesAskAgain()
     QCOMPARE(fx.responder.messages.size(), 1);
     const auto& message = fx.responder.messages[0];
     QCOMPARE(message.title, QStringLiteral("错误提示"));
-    QVERIFY2(message.text.contains(file) && message.text.contains(mentioned), qPrintable(message.text));
+    // A warehouse on the server is named by its schema, also when it cannot be made.
+    const QString where = onServer ? QStringLiteral("ck3") : file;
+    QVERIFY2(message.text.contains(where) && message.text.contains(onServer ? mentionedOnServer : mentioned),
+             qPrintable(message.text));
     QCOMPARE(fx.responder.prompts.size(), 2);
     QCOMPARE(fx.programEnds, 1);
     QVERIFY(!stock::hasWarehouse());
     // Nothing made, nothing overwritten.
     QCOMPARE(fx.files(), filesBefore);
+    QCOMPARE(fx.warehousesMade(), warehousesBefore);
     QCOMPARE(readFile(file), contentBefore);
 }
 
@@ -276,11 +295,8 @@ void TestSignIn::userNameAndPasswordAreTakenExactly()
     endWhenUnscripted(fx);
     const QString user = QStringLiteral("O'Brien 100% 张三😀");
     const QString password = QStringLiteral("it's 100% 密码😀");
-    stock::ensureWarehouseFile(2);
-    {
-        stock::StockDatabase db(stock::warehousePath(2));
-        db.execute(QStringLiteral("update  账号 set 用户=?, 密码=?"), {user, stock::PasswordDigest(password)});
-    }
+    stock::openWarehouse(2)->execute(QStringLiteral("update  账号 set 用户=?, 密码=?"),
+                                     {user, stock::PasswordDigest(password)});
     fx.responder.answer(QStringLiteral("2"));
     QStringList shown;
     signInWith({password}, &shown);

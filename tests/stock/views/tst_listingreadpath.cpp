@@ -1,9 +1,12 @@
 // The movement listing reads its lines by column position and parses the stored dates by
 // hand; this compares what it reads with a literal reading through Qt Sql (every column by
 // name, the date through QDateTime), kept here as the oracle, on lines with awkward values.
+// The oracle reads the same warehouse through Qt's driver of the engine: SQLite for a file,
+// PostgreSQL for a warehouse on the server.
 #include "platform/variant.h"
 #include "stock/database/blanks.h"
 #include "stock/database/stockdatabase.h"
+#include "stock/database/warehouseconnection.h"
 #include "stock/database/warehousefiles.h"
 #include "stock/rules/voucherrecord.h"
 #include "stock/views/movementlisting.h"
@@ -14,6 +17,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
+#include <memory>
 #include <vector>
 
 using platform::Variant;
@@ -21,15 +25,26 @@ using stock::ListedLine;
 
 namespace {
 
-// The oracle: the listing's lines as the literal reading makes them, from a plain Qt Sql
-// connection of its own.
-std::vector<ListedLine> literalReading(const QString& path, const QString& filterClause)
+const QString kOracle = QStringLiteral("oracle");
+
+// The oracle's plain Qt Sql connection of its own to warehouse 0, open.
+QSqlDatabase openOracle(const WarehouseFixture& fixture)
+{
+    if (WarehouseFixture::onServer())
+        return fixture.openServerDatabase(kOracle, 0);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kOracle);
+    db.setDatabaseName(stock::warehousePath(0));
+    db.open();
+    return db;
+}
+
+// The oracle: the listing's lines as the literal reading makes them.
+std::vector<ListedLine> literalReading(const WarehouseFixture& fixture, const QString& filterClause)
 {
     std::vector<ListedLine> lines;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("oracle"));
-        db.setDatabaseName(path);
-        if (!db.open())
+        QSqlDatabase db = openOracle(fixture);
+        if (!db.isOpen())
             return lines;
         QSqlQuery query(db);
         query.exec(QStringLiteral("select * from 入出库表 ") + filterClause + QStringLiteral(" order by id asc"));
@@ -56,15 +71,21 @@ std::vector<ListedLine> literalReading(const QString& path, const QString& filte
             line.quantityIn = static_cast<float>(number("入库数量", ListedLine::QuantityIn));
             line.quantityOut = static_cast<float>(number("出库数量", ListedLine::QuantityOut));
             line.amount = Variant(number("金额", ListedLine::Amount)).toCurrency();
-            const QString stored = record.value(QStringLiteral("日期")).toString();
-            line.date =
-                platform::toOleDate(QDateTime(QDate::fromString(stored.left(10), QStringLiteral("yyyy-MM-dd")),
-                                              QTime::fromString(stored.mid(11), QStringLiteral("HH:mm:ss")), Qt::UTC));
+            // The civil date and time: a file keeps them as text, the server's driver hands
+            // them over as a QDateTime.
+            const QVariant stored = record.value(QStringLiteral("日期"));
+            QDateTime civil = stored.toDateTime();
+            if (stored.metaType() != QMetaType::fromType<QDateTime>()) {
+                const QString kept = stored.toString();
+                civil = QDateTime(QDate::fromString(kept.left(10), QStringLiteral("yyyy-MM-dd")),
+                                  QTime::fromString(kept.mid(11), QStringLiteral("HH:mm:ss")));
+            }
+            line.date = platform::toOleDate(QDateTime(civil.date(), civil.time(), Qt::UTC));
             line.merchant = text("货商", ListedLine::Merchant);
             line.remark = text("备注", ListedLine::Remark);
         }
     }
-    QSqlDatabase::removeDatabase(QStringLiteral("oracle"));
+    QSqlDatabase::removeDatabase(kOracle);
     return lines;
 }
 
@@ -90,10 +111,8 @@ void TestListingReadPath::readsAsTheLiteralReadingDoes()
 {
     QFETCH(QString, filter);
     WarehouseFixture fixture;
-    stock::ensureWarehouseFile(0);
-    const QString path = stock::warehousePath(0);
     {
-        stock::StockDatabase db(path);
+        const std::unique_ptr<stock::StockDatabase> db = stock::openWarehouse(0);
         const QString insert = QStringLiteral(
             "insert into 入出库表(编号,名称,单位,单价,入库数量,出库数量,入库金额,出库金额,金额,日期,备注,货商) "
             "values(?,?,?,?,?,?,?,?,?,?,?,?)");
@@ -123,16 +142,16 @@ void TestListingReadPath::readsAsTheLiteralReadingDoes()
              QStringLiteral("日")},
         };
         for (const QList<Variant>& row : rows)
-            db.execute(insert, row);
+            db->execute(insert, row);
     }
 
     std::vector<ListedLine> read;
     {
-        stock::StockDatabase db(path);
+        const std::unique_ptr<stock::StockDatabase> db = stock::openWarehouse(0);
         stock::ViewProgress progress(nullptr);
-        read = stock::readListedLines(db, filter, progress);
+        read = stock::readListedLines(*db, filter, progress);
     }
-    const std::vector<ListedLine> oracle = literalReading(path, filter);
+    const std::vector<ListedLine> oracle = literalReading(fixture, filter);
     QCOMPARE(read.size(), oracle.size());
     if (filter.isEmpty())
         QCOMPARE(read.size(), std::size_t(7));

@@ -9,9 +9,13 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
+#include <initializer_list>
+#include <tuple>
 
 using platform::Variant;
 using Rows = QList<QStringList>;
+
+Q_DECLARE_METATYPE(Condition)
 
 namespace {
 
@@ -39,6 +43,9 @@ private slots:
     void cancelledFilterChangesNothing();
     void dateFilters_data();
     void dateFilters();
+    void textAndNumberFilters_data();
+    void textAndNumberFilters();
+    void fuzzyFiltersIgnoreTheCaseOfAToZOnly();
     void faultsChangeNothing_data();
     void faultsChangeNothing();
     void damagedLinesStillList();
@@ -196,9 +203,82 @@ void TestMovementListing::dateFilters()
 }
 
 // clang-format off
+void TestMovementListing::textAndNumberFilters_data()
+{
+    QTest::addColumn<Condition>("condition");
+    QTest::addColumn<QStringList>("names");
+    // Exact texts compare every character, case included; a fuzzy text ignores the case of the
+    // letters A to Z (see also fuzzyFiltersIgnoreTheCaseOfAToZOnly), and takes % and _ as
+    // wildcards and a backslash as itself.
+    QTest::newRow("exact: case counts") << Condition{"名称", "=", "Nut", "精确"} << QStringList{"Nut"};
+    QTest::newRow("fuzzy: A to Z in any case") << Condition{"名称", "", "nUt", "模糊"}
+                                               << QStringList{"Nut", "nut", "NUT 10%"};
+    QTest::newRow("fuzzy: % is any text") << Condition{"名称", "", "N%T", "模糊"}
+                                          << QStringList{"Nut", "nut", "NUT 10%"};
+    QTest::newRow("fuzzy: _ is any one character") << Condition{"名称", "", "a_b", "模糊"}
+                                                   << QStringList{"a_b", "axb"};
+    QTest::newRow("exact: quote") << Condition{"名称", "=", "O'Neil", "精确"} << QStringList{"O'Neil"};
+    QTest::newRow("fuzzy: quote") << Condition{"名称", "", "'n", "模糊"} << QStringList{"O'Neil"};
+    QTest::newRow("exact: backslash") << Condition{"名称", "=", "C:\\tmp", "精确"} << QStringList{"C:\\tmp"};
+    QTest::newRow("fuzzy: backslash is itself") << Condition{"名称", "", "\\T", "模糊"} << QStringList{"C:\\tmp"};
+    QTest::newRow("number: at least") << Condition{"单价", ">=", "5"} << QStringList{"a_b", "螺丝"};
+    QTest::newRow("number: equal to a fraction's whole part") << Condition{"单价", "=", "12"} << QStringList{};
+    QTest::newRow("number: equal") << Condition{"单价", "=", "5"} << QStringList{"a_b"};
+    QTest::newRow("number: quantities below") << Condition{"入库数量", "<", "2"} << QStringList{"NUT 10%", "螺丝"};
+}
+// clang-format on
+
+void TestMovementListing::textAndNumberFilters()
+{
+    QFETCH(Condition, condition);
+    QFETCH(QStringList, names);
+    ViewsFixture v;
+    for (const auto& [name, price, quantity] :
+         std::initializer_list<std::tuple<QString, double, double>>{{"Nut", 1, 2},
+                                                                    {"nut", 1, 3},
+                                                                    {"NUT 10%", 2, 1},
+                                                                    {"a_b", 5, 2},
+                                                                    {"axb", 4, 2},
+                                                                    {"O'Neil", 1, 2},
+                                                                    {"C:\\tmp", 1, 2},
+                                                                    {"C:tmp", 1, 2},
+                                                                    {"螺丝", 12.5, 1}})
+        v.insertLine({name, "个", quantity, 0, price * quantity, "2026-01-05 00:00:00", "00001", price});
+    QVERIFY(v.clickConfirming(v.form.Command1, {condition}));
+    QStringList listed;
+    for (const QStringList& row : v.gridTexts().mid(1))
+        listed.append(row[1]);
+    QCOMPARE(listed, names);
+    QVERIFY(v.fx.responder.messages.isEmpty());
+}
+
+// Also where the server's language knows the case of more letters than A to Z (the Unicode
+// root language's, here set on the column 名称), a fuzzy text ignores the case of A to Z only.
+void TestMovementListing::fuzzyFiltersIgnoreTheCaseOfAToZOnly()
+{
+    ViewsFixture v;
+    if (WarehouseFixture::onServer()) {
+        stock::warehouse().execute(QStringLiteral("drop view 总库存表"));
+        stock::warehouse().execute(
+            QStringLiteral("alter table 入出库表 alter column 名称 type varchar(255) collate \"und-x-icu\""));
+    }
+    for (const QString name : {"Nut", "nut", "École", "école", "ＡＢ", "ａｂ", "ΣΑ", "σα"})
+        v.insertLine({name, "个", 1, 0, 1, "2026-01-05 00:00:00"});
+    const QList<std::pair<QString, QStringList>> filters = {
+        {"nUT", {"Nut", "nut"}}, {"éc", {"école"}}, {"ＡＢ", {"ＡＢ"}}, {"σ", {"σα"}}};
+    for (const auto& [typed, names] : filters) {
+        QVERIFY(v.clickConfirming(v.form.Command1, {{"名称", "", typed, "模糊"}}));
+        QStringList listed;
+        for (const QStringList& row : v.gridTexts().mid(1))
+            listed.append(row[1]);
+        QVERIFY2(listed == names, qPrintable(typed + u':' + listed.join(u',')));
+    }
+}
+
+// clang-format off
 void TestMovementListing::faultsChangeNothing_data()
 {
-    QTest::addColumn<QStringList>("statements"); // run on the warehouse after a good listing
+    QTest::addColumn<QStringList>("statements"); // run on the warehouse after a good listing, in its dialect
     QTest::addColumn<QString>("filterField");    // a 精确 = condition on this field, if any
     QTest::addColumn<QString>("reason");          // part of the message
     QTest::addColumn<bool>("fails");
@@ -208,17 +288,21 @@ void TestMovementListing::faultsChangeNothing_data()
         "values('00009','新','个',1.0,1.0,0.0,1.0,0.0,1.0,'2026-02-03 00:00:00','','')");
     QTest::newRow("null in a column the listing does not use")
         << QStringList{addLine, "update 入出库表 set 入库金额=NULL where 名称='新'"} << QString() << QString() << false;
+    // 入出库表 as another program keeps it, its names allowed to be longer.
+    const QStringList longName = WarehouseFixture::onServer()
+        ? QStringList{addLine, "drop view 总库存表", "alter table 入出库表 alter column 名称 type varchar(300)",
+                      "update 入出库表 set 名称=repeat('长',300) where 名称='新'"}
+        : QStringList{addLine, "PRAGMA ignore_check_constraints = 1",
+                      "update 入出库表 set 名称=replace(hex(zeroblob(150)),'0','长') where 名称='新'"};
     QTest::newRow("name longer than 库存表 holds")
-        << QStringList{addLine, "PRAGMA ignore_check_constraints = 1",
-                       "update 入出库表 set 名称=replace(hex(zeroblob(150)),'0','长') where 名称='新'"}
-        << QString() << "入出库表中 ID 为 3 的行的“名称”有 300 个字符，库存表的“名称”最多只能存 255 个字符" << true;
+        << longName << QString() << "入出库表中 ID 为 3 的行的“名称”有 300 个字符，库存表的“名称”最多只能存 255 个字符" << true;
     QTest::newRow("quantity sum beyond a Long")
         << QStringList{addLine, "update 入出库表 set 入库数量=2e9 where 名称 in ('新','扳手')"} << QString()
         << "超出长整数的范围" << true;
     QTest::newRow("filter the engine rejects")
         << QStringList{"alter table 入出库表 drop column 货商"} << "货商" << "货商" << true;
     QTest::newRow("derived tables refuse a row")
-        << QStringList{addLine, "create trigger refuse before insert on 月统计表 begin select raise(abort, '月统计表拒绝写入'); end"}
+        << QStringList{addLine} + refusingTrigger("月统计表", "insert", "月统计表拒绝写入").make
         << QString() << "月统计表拒绝写入" << true;
 }
 // clang-format on
@@ -263,31 +347,46 @@ void TestMovementListing::faultsChangeNothing()
     QCOMPARE(v.gridTexts().size(), 3);
 }
 
-// A warehouse another program wrote: 入出库表 without its checks, 日期 declared without a type.
-// Its lines with NULLs and values that are no number or no date still list; the damaged
-// values show empty and count nowhere, one message names their lines, and nothing is written.
+// A warehouse another program wrote: in a file 入出库表 without its checks, 日期 declared
+// without a type; on a server 日期 allowed to be NULL. Its lines with NULLs and values that are
+// no number or no date still list; the damaged values show empty and count nowhere, one message
+// names their lines, and nothing is written.
 void TestMovementListing::damagedLinesStillList()
 {
     ViewsFixture v;
-    for (const char* statement :
-         {"drop view 总库存表", "drop table 入出库表",
-          "create table 入出库表 (ID integer primary key autoincrement, 编号 TEXT(255), 名称 TEXT(255), "
-          "单位 TEXT(255), 单价 CURRENCY REAL, 入库数量 SINGLE REAL, 出库数量 SINGLE REAL, 入库金额 CURRENCY REAL, "
-          "出库金额 CURRENCY REAL, 金额 CURRENCY REAL, 日期, 备注 TEXT(255), 货商 TEXT(255))",
-          "insert into 入出库表(编号,名称,单位,单价,入库数量,出库数量,入库金额,出库金额,金额,日期,备注,货商) values "
-          "('1','扳手','把',15,2,0,30,0,30,'2026-02-01 00:00:00','',''),"
-          "('2','扳手','把',10,1,0,10,0,10,NULL,'',''),"
-          "('3','扳手','把','abc','多',0,20,0,20,'2026-02-03 00:00:00','',''),"
-          "('4',NULL,'把',5,1,0,5,0,5,'2026-03-01 00:00:00',NULL,''),"
-          "('5','垫片','个',7,1,0,7,0,7,1e300,'',''),"
-          "('6','垫片','个',1,0,1,0,3,-3,'2026-03-02 00:00:00','','')"})
+    const bool onServer = WarehouseFixture::onServer();
+    // A server's columns hold values of their kind only: its damaged values are NULLs.
+    const QList<const char*> serverStatements = {
+        "alter table 入出库表 alter column 日期 drop not null",
+        "insert into 入出库表(编号,名称,单位,单价,入库数量,出库数量,入库金额,出库金额,金额,日期,备注,货商) values "
+        "('1','扳手','把',15,2,0,30,0,30,'2026-02-01 00:00:00','',''),"
+        "('2','扳手','把',10,1,0,10,0,10,NULL,'',''),"
+        "('3','扳手','把',NULL,NULL,0,20,0,20,'2026-02-03 00:00:00','',''),"
+        "('4',NULL,'把',5,1,0,5,0,5,'2026-03-01 00:00:00',NULL,''),"
+        "('5','垫片','个',7,1,0,7,0,7,NULL,'',''),"
+        "('6','垫片','个',1,0,1,0,3,-3,'2026-03-02 00:00:00','','')"};
+    const QList<const char*> fileStatements = {
+        "drop view 总库存表", "drop table 入出库表",
+        "create table 入出库表 (ID integer primary key autoincrement, 编号 TEXT(255), 名称 TEXT(255), "
+        "单位 TEXT(255), 单价 CURRENCY REAL, 入库数量 SINGLE REAL, 出库数量 SINGLE REAL, 入库金额 CURRENCY REAL, "
+        "出库金额 CURRENCY REAL, 金额 CURRENCY REAL, 日期, 备注 TEXT(255), 货商 TEXT(255))",
+        "insert into 入出库表(编号,名称,单位,单价,入库数量,出库数量,入库金额,出库金额,金额,日期,备注,货商) values "
+        "('1','扳手','把',15,2,0,30,0,30,'2026-02-01 00:00:00','',''),"
+        "('2','扳手','把',10,1,0,10,0,10,NULL,'',''),"
+        "('3','扳手','把','abc','多',0,20,0,20,'2026-02-03 00:00:00','',''),"
+        "('4',NULL,'把',5,1,0,5,0,5,'2026-03-01 00:00:00',NULL,''),"
+        "('5','垫片','个',7,1,0,7,0,7,1e300,'',''),"
+        "('6','垫片','个',1,0,1,0,3,-3,'2026-03-02 00:00:00','','')"};
+    for (const char* statement : onServer ? serverStatements : fileStatements)
         stock::warehouse().execute(QString::fromUtf8(statement));
-    // Opened again, so that its columns read as this table declares them: 日期 of no kind.
-    stock::setWarehouse(std::make_unique<stock::StockDatabase>(v.fx.path(QStringLiteral("ck0.mdb"))));
-    const QString dump = QStringLiteral(
-        "select group_concat(quote(ID)||quote(编号)||quote(名称)||quote(单位)||quote(单价)||quote(入库数量)||"
-        "quote(出库数量)||quote(入库金额)||quote(出库金额)||quote(金额)||quote(日期)||quote(备注)||quote(货商), '|') "
-        "as 行 from 入出库表");
+    // A file is opened again, so that its columns read as this table declares them: 日期 of no kind.
+    if (!onServer)
+        stock::setWarehouse(std::make_unique<stock::StockDatabase>(v.fx.path(QStringLiteral("ck0.mdb"))));
+    const QString dump =
+        onServer ? QStringLiteral("select string_agg(t::text, '|' order by t.ID) as 行 from 入出库表 t")
+                 : QStringLiteral("select group_concat(quote(ID)||quote(编号)||quote(名称)||quote(单位)||quote(单价)||"
+                                  "quote(入库数量)||quote(出库数量)||quote(入库金额)||quote(出库金额)||quote(金额)||"
+                                  "quote(日期)||quote(备注)||quote(货商), '|') as 行 from 入出库表");
     const QString before = stock::warehouse().query(dump).field(QStringLiteral("行")).toText();
 
     QVERIFY(v.clickConfirming(v.form.Command1));

@@ -1,6 +1,5 @@
 #include "stock/database/stockdatabase.h"
 #include "stock/database/warehouseconnection.h"
-#include "stock/database/warehousefiles.h"
 #include "stock/mainwindow/form1.h"
 #include "stock/views/filterbuilder.h"
 #include "stock/views/spreadsheetreport.h"
@@ -248,10 +247,13 @@ private:
 void TestSpreadsheetReport::fillAndSelect(const Fill& fill, int view, const QString& filter)
 {
     fill(*db_);
-    // Opened again, so that the columns read as the tables the fill left declare them.
+    // A file is opened again, so that the columns read as the tables the fill left declare
+    // them; a server says a column's type with every result.
     const QString file = db_->filePath();
-    db_.reset();
-    db_ = std::make_unique<StockDatabase>(file);
+    if (!file.isEmpty()) {
+        db_.reset();
+        db_ = std::make_unique<StockDatabase>(file);
+    }
     stock::viewState().filterClause[view] = filter;
     stock::viewState().reportView = static_cast<std::int16_t>(view);
 }
@@ -259,8 +261,7 @@ void TestSpreadsheetReport::fillAndSelect(const Fill& fill, int view, const QStr
 void TestSpreadsheetReport::init()
 {
     fixture_ = std::make_unique<WarehouseFixture>();
-    stock::ensureWarehouseFile(1);
-    db_ = std::make_unique<StockDatabase>(stock::warehousePath(1));
+    db_ = stock::openWarehouse(1);
     opened_.clear();
     busyWhileOpening_ = false;
     openSucceeds_ = true;
@@ -302,14 +303,16 @@ void TestSpreadsheetReport::writesTheView_data()
                {"s:00013", "s:垫片", "s:盒", "", "n:0.3", "n:0", "n:0", "d:2008-01-02", "s:x", ""},
            };
 
-    QTest::newRow("movements: dates that are no dates written as stored")
-        << Fill(fillForeignDates) << 1 << QString() << QStringLiteral("入出库单报表")
-        << QList<QStringList>{
-               movementHeaders,
-               {"s:1", "s:螺丝", "s:个", "n:1", "n:1", "n:0", "n:1", "n:1e300", "", ""},
-               {"s:2", "s:螺丝", "s:个", "n:1", "n:1", "n:0", "n:1", "s:明天", "", ""},
-               {"s:3", "s:螺丝", "s:个", "n:1", "n:1", "n:0", "n:1", "d:2007-12-01", "", ""},
-           };
+    // Only a file can hold them: a server's 日期 column takes dates alone.
+    if (!WarehouseFixture::onServer())
+        QTest::newRow("movements: dates that are no dates written as stored")
+            << Fill(fillForeignDates) << 1 << QString() << QStringLiteral("入出库单报表")
+            << QList<QStringList>{
+                   movementHeaders,
+                   {"s:1", "s:螺丝", "s:个", "n:1", "n:1", "n:0", "n:1", "n:1e300", "", ""},
+                   {"s:2", "s:螺丝", "s:个", "n:1", "n:1", "n:0", "n:1", "s:明天", "", ""},
+                   {"s:3", "s:螺丝", "s:个", "n:1", "n:1", "n:0", "n:1", "d:2007-12-01", "", ""},
+               };
 
     const QStringList stockHeaders{"s:名称", "s:单位", "s:库存数量", "s:入库金额", "s:出库金额", "s:金额"};
     QTest::newRow("stock: rows without stock skipped, totals below")
@@ -569,7 +572,7 @@ void TestSpreadsheetReport::takenNamesAreNotOverwritten()
 void TestSpreadsheetReport::printButtonPrints()
 {
     fillMonths(*db_);
-    stock::setWarehouse(std::make_unique<StockDatabase>(stock::warehousePath(1)));
+    stock::setWarehouse(std::move(db_));
     stock::Form1 form;
     stock::viewState().reportView = stock::kMonthlyView; // after the window's Load, which clears it
     form.Command5->setEnabled(true);

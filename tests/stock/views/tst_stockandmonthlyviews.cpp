@@ -1,11 +1,15 @@
 // 显示库存 and 显示月统计 driven through the main window's real buttons and filter builder.
 #include "stock/database/stockdatabase.h"
 #include "stock/database/warehouseconnection.h"
+#include "stock/rules/derivedtables.h"
+#include "stock/views/movementlisting.h"
+#include "stock/views/viewprogress.h"
 #include "stock/views/viewstate.h"
 #include "tests/stock/views/viewsfixture.h"
 
 #include <QPushButton>
 #include <QTest>
+#include <memory>
 
 using platform::Variant;
 using Rows = QList<QStringList>;
@@ -54,6 +58,7 @@ private slots:
     void monthlyView();
     void monthlyViewEmpty();
     void monthlyViewFault();
+    void storekeepersListingApartSeeTheirOwnRows();
 };
 
 void TestStockAndMonthlyViews::stockView()
@@ -193,6 +198,38 @@ void TestStockAndMonthlyViews::monthlyViewFault()
     QVERIFY(v.fx.responder.messages[0].text.contains(QStringLiteral("“金额”是空值")));
     QCOMPARE(v.gridTexts(), listing);
     QVERIFY(v.form.MovementViewShown);
+}
+
+// Two storekeepers list the same warehouse on a server with different filters: the derived
+// tables each rebuilds, as the listing does, are its connection's own, so each reads the rows
+// of its own listing, also after the other has rebuilt.
+void TestStockAndMonthlyViews::storekeepersListingApartSeeTheirOwnRows()
+{
+    if (!WarehouseFixture::onServer())
+        QSKIP("a warehouse file has one 库存表 and one 月统计表 for whoever opens it");
+    ViewsFixture v;
+    v.insertLine({"螺丝", "个", 10, 0, 10, "2026-01-05 00:00:00"});
+    v.insertLine({"垫片", "盒", 4, 0, 8, "2026-02-01 00:00:00"});
+    v.insertLine({"螺丝", "个", 0, 3, -3, "2026-02-10 00:00:00"});
+    const std::unique_ptr<stock::StockDatabase> first = stock::openWarehouse(0);
+    const std::unique_ptr<stock::StockDatabase> second = stock::openWarehouse(0);
+    const auto rebuild = [](stock::StockDatabase& database, const QString& filter) {
+        stock::ViewProgress progress(nullptr);
+        stock::writeDerivedTables(database,
+                                  stock::groupListedLines(stock::readListedLines(database, filter, progress)));
+    };
+
+    rebuild(*first, QStringLiteral("WHERE 名称='螺丝'"));
+    rebuild(*second, QStringLiteral("WHERE 单位='盒'"));
+
+    QCOMPARE(ViewsFixture::tableRows(*first, "库存表"), (Rows{{"螺丝", "个", "10", "3", "10", "3", "7"}}));
+    QCOMPARE(ViewsFixture::tableRows(*first, "月统计表"),
+             (Rows{{"2026", "1", "10", "0", "10"}, {"2026", "2", "0", "3", "-3"}}));
+    QCOMPARE(ViewsFixture::tableRows(*second, "库存表"), (Rows{{"垫片", "盒", "4", "0", "8", "0", "8"}}));
+    QCOMPARE(ViewsFixture::tableRows(*second, "月统计表"), (Rows{{"2026", "2", "8", "0", "8"}}));
+    // The signed-in window's connection listed nothing yet: its tables are still empty.
+    QVERIFY(ViewsFixture::tableRows("库存表").isEmpty());
+    QVERIFY(ViewsFixture::tableRows("月统计表").isEmpty());
 }
 
 QTEST_MAIN(TestStockAndMonthlyViews)

@@ -60,8 +60,12 @@ Results runIn(const QByteArray& zone)
     ViewsFixture v;
     for (int i = 0; i < kDates.size(); ++i)
         saveVoucher(v, kDates[i], i + 1);
-    stock::Cursor rows = stock::warehouse().query(QStringLiteral(
-        "select ID||' '||quote(日期)||' '||quote(入库数量)||' '||quote(金额) as 行 from 入出库表 order by ID"));
+    stock::Cursor rows = stock::warehouse().query(
+        WarehouseFixture::onServer()
+            ? QStringLiteral(
+                  "select ID||' '||quote_literal(日期)||' '||入库数量||' '||金额 as 行 from 入出库表 order by ID")
+            : QStringLiteral("select ID||' '||quote(日期)||' '||quote(入库数量)||' '||quote(金额) as 行 from 入出库表 "
+                             "order by ID"));
     for (; !rows.eof(); rows.moveNext())
         r.stored.append(rows.field(QStringLiteral("行")).toText());
 
@@ -94,8 +98,11 @@ private slots:
 void TestTimeZones::sameRowsAndResultsInEveryZone()
 {
     const Results utc = runIn("UTC");
-    QCOMPARE(utc.stored, (QStringList{"1 '2018-11-03 00:00:00' 1.0 2.0", "2 '2018-11-04 00:00:00' 2.0 4.0",
-                                      "3 '2018-11-04 00:30:00' 3.0 6.0", "4 '2018-11-05 00:00:00' 4.0 8.0"}));
+    QCOMPARE(utc.stored, WarehouseFixture::onServer()
+                             ? (QStringList{"1 '2018-11-03 00:00:00' 1 2.0000", "2 '2018-11-04 00:00:00' 2 4.0000",
+                                            "3 '2018-11-04 00:30:00' 3 6.0000", "4 '2018-11-05 00:00:00' 4 8.0000"})
+                             : (QStringList{"1 '2018-11-03 00:00:00' 1.0 2.0", "2 '2018-11-04 00:00:00' 2.0 4.0",
+                                            "3 '2018-11-04 00:30:00' 3.0 6.0", "4 '2018-11-05 00:00:00' 4.0 8.0"}));
     QCOMPARE(utc.translated, (QStringList{"WHERE 日期>'2018-11-04 00:00:00'", "WHERE 日期='2018-11-04 00:00:00'",
                                           "WHERE 日期<'2018-11-04 00:00:00'"}));
     QCOMPARE(utc.listed, (QList<Rows>{{listed(3, "2018/11/4 0:30:00"), listed(4, "2018/11/5")},

@@ -3,7 +3,6 @@
 #include "platform/dispatch.h"
 #include "stock/database/stockdatabase.h"
 #include "stock/database/warehouseconnection.h"
-#include "stock/database/warehousefiles.h"
 #include "stock/gridclient/gridinterface.h"
 #include "stock/views/filterbuilder.h"
 #include "stock/views/monthlyview.h"
@@ -120,8 +119,7 @@ private:
 void TestViewGridCalls::init()
 {
     fx_ = std::make_unique<WarehouseFixture>();
-    stock::ensureWarehouseFile(0);
-    stock::setWarehouse(std::make_unique<stock::StockDatabase>(stock::warehousePath(0)));
+    stock::setWarehouse(stock::openWarehouse(0));
     recorder_.calls.clear();
 }
 

@@ -137,12 +137,17 @@ QList<QStringList> ViewsFixture::gridTexts()
 
 QList<QStringList> ViewsFixture::tableRows(const QString& table)
 {
+    return tableRows(stock::warehouse(), table);
+}
+
+QList<QStringList> ViewsFixture::tableRows(stock::StockDatabase& database, const QString& table)
+{
     QList<QStringList> rows;
     const QStringList columns =
         table == QStringLiteral("库存表")
             ? QStringList{"名称", "单位", "入库数量", "出库数量", "入库金额", "出库金额", "金额"}
             : QStringList{"年", "月", "入库金额", "出库金额", "金额"};
-    stock::Cursor cursor = stock::warehouse().query(QStringLiteral("select * from %1 order by ID").arg(table));
+    stock::Cursor cursor = database.query(QStringLiteral("select * from %1 order by ID").arg(table));
     for (; !cursor.eof(); cursor.moveNext()) {
         QStringList row;
         for (const QString& column : columns)

@@ -10,6 +10,10 @@
 #include <functional>
 #include <optional>
 
+namespace stock {
+class StockDatabase;
+}
+
 // One condition row of the filter builder as a user fills it in; empty texts leave a box as
 // the row was made.
 struct Condition {
@@ -56,8 +60,11 @@ public:
     // The grid's cells, row by row, as the texts of the values GetValue gives back; Empty
     // cells give an empty text.
     QList<QStringList> gridTexts();
-    // The rows of a table in ID order, without the ID, as texts.
+    // The rows of a table of the warehouse connection in ID order, without the ID, as texts.
     static QList<QStringList> tableRows(const QString& table);
+    // The same through `database`, another connection: 库存表 and 月统计表 of a warehouse on a
+    // server are the connection's own.
+    static QList<QStringList> tableRows(stock::StockDatabase& database, const QString& table);
 
     // The state a failed view must leave untouched.
     struct Snapshot {

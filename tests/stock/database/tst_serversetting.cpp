@@ -156,11 +156,12 @@ void TestServerSetting::statementsInTheServersDialect_data()
     QTest::newRow("several, and in quotes") << "select * from t where a=? and b='?' and c=\"?\" and d=?"
                                             << "select * from t where a=$1 and b='?' and c=\"?\" and d=$2" << 2;
     QTest::newRow("like with a placeholder") << "select * from 名称表 where 编码 like ?"
-                                             << "select * from 名称表 where 编码 ilike $1 escape ''" << 1;
+                                             << "select * from 名称表 where 编码 ilike $1 collate \"C\" escape ''" << 1;
     QTest::newRow("like naming its escape") << "where 名称 like ? escape '\\'"
-                                            << "where 名称 ilike $1 escape '\\'" << 1;
-    QTest::newRow("filter pattern with a quote") << "WHERE 备注 LIKE '%it''s%' AND 名称='like'"
-                                                 << "WHERE 备注 ilike '%it''s%' escape '' AND 名称='like'" << 0;
+                                            << "where 名称 ilike $1 collate \"C\" escape '\\'" << 1;
+    QTest::newRow("filter pattern with a quote")
+        << "WHERE 备注 LIKE '%it''s%' AND 名称='like'"
+        << "WHERE 备注 ilike '%it''s%' collate \"C\" escape '' AND 名称='like'" << 0;
     QTest::newRow("like inside a word") << "select unlike, likely from t"
                                         << "select unlike, likely from t" << 0;
     QTest::newRow("doubled quote keeps the literal open") << "select 'a''?' , ?"

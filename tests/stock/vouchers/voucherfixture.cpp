@@ -73,22 +73,14 @@ void VoucherFixture::outbound(const QString& name, const QString& unit, float qu
 
 void VoucherFixture::refuseInserts(const QString& table, const QString& reason)
 {
-    if (onServer()) {
-        db().execute(QStringLiteral("create or replace function refuse() returns trigger language plpgsql "
-                                    "as 'begin raise exception ''%1''; end'")
-                         .arg(reason));
-        db().execute(QStringLiteral("create trigger refuse before insert on %1 for each row execute function refuse()")
-                         .arg(table));
-    } else {
-        db().execute(QStringLiteral("create trigger refuse before insert on %1 begin select raise(abort, '%2'); end")
-                         .arg(table, reason));
-    }
+    for (const QString& statement : refusingTrigger(table, QStringLiteral("insert"), reason).make)
+        db().execute(statement);
 }
 
 void VoucherFixture::allowInserts(const QString& table)
 {
-    db().execute(onServer() ? QStringLiteral("drop trigger refuse on %1").arg(table)
-                            : QStringLiteral("drop trigger refuse"));
+    for (const QString& statement : refusingTrigger(table, QStringLiteral("insert"), QString()).drop)
+        db().execute(statement);
 }
 
 QList<StoredLine> VoucherFixture::lines()

@@ -35,7 +35,10 @@ std::optional<ServerSetting> serverSetting()
         if (!QFileInfo(file).isFile())
             continue;
         const QSettings settings(file, QSettings::IniFormat);
-        const QString url = settings.value(QStringLiteral("server/url")).toString().trimmed();
+        // An INI value with a comma comes back as a list: it is one URL all the same.
+        const QVariant value = settings.value(QStringLiteral("server/url"));
+        const QString url =
+            (value.typeId() == QMetaType::QStringList ? value.toStringList().join(u',') : value.toString()).trimmed();
         if (url.isEmpty())
             return std::nullopt;
         return serverSettingOf(url);

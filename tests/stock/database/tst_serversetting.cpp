@@ -129,6 +129,12 @@ void TestServerSetting::theFileBesideTheProgramComesFirst()
     // A file beside the program is the only one read, even without a server in it.
     QVERIFY(writeFile(fx.path(QStringLiteral("stockry.conf")), "[server]\nurl=postgresql://u@beside.example/d\n"));
     QCOMPARE(stock::serverSetting()->host, QStringLiteral("beside.example"));
+    // A comma in the URL does not make it a list that names no server.
+    QVERIFY(writeFile(fx.path(QStringLiteral("stockry.conf")),
+                      "[server]\nurl=postgresql://u@beside.example/d?options=-csearch_path%3Da,b\n"));
+    const std::optional<ServerSetting> withComma = stock::serverSetting();
+    QVERIFY(withComma);
+    QCOMPARE(withComma->options, QStringLiteral("options=-csearch_path=a,b"));
     QVERIFY(writeFile(fx.path(QStringLiteral("stockry.conf")), "[other]\nkey=1\n"));
     QVERIFY(!stock::serverSetting());
 }

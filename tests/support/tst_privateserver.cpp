@@ -1,36 +1,13 @@
 #include "tests/support/filecontents.h"
 #include "tests/support/privateserver.h"
+#include "tests/support/serversession.h"
 
 #include <QFileInfo>
 #include <QTest>
 #include <cerrno>
 #include <csignal>
-#include <libpq-fe.h>
-#include <memory>
 
 namespace {
-
-using Connection = std::unique_ptr<PGconn, decltype(&PQfinish)>;
-
-Connection connectTo(const QString& url)
-{
-    return Connection(PQconnectdb(url.toUtf8().constData()), &PQfinish);
-}
-
-// The first value `sql` gives, or its error message.
-QString valueOf(PGconn* connection, const char* sql)
-{
-    const std::unique_ptr<PGresult, decltype(&PQclear)> result(PQexec(connection, sql), &PQclear);
-    if (PQresultStatus(result.get()) != PGRES_TUPLES_OK)
-        return QString::fromUtf8(PQresultErrorMessage(result.get()));
-    return PQntuples(result.get()) > 0 ? QString::fromUtf8(PQgetvalue(result.get(), 0, 0)) : QString();
-}
-
-bool execute(PGconn* connection, const char* sql)
-{
-    const std::unique_ptr<PGresult, decltype(&PQclear)> result(PQexec(connection, sql), &PQclear);
-    return PQresultStatus(result.get()) == PGRES_COMMAND_OK;
-}
 
 // The server's main process, from the first line of the lock file it keeps while it runs.
 pid_t postmasterOf(const QString& dataFolder)
@@ -60,7 +37,7 @@ void PrivateServerTest::keepsItsDataAcrossACrashAndEndsWithTheObject()
     QString folder;
     {
         // Still open when the server goes: the shutdown must not wait for its clients.
-        Connection client(nullptr, &PQfinish);
+        ServerSession client;
         PrivateServer server;
         QVERIFY2(server.available(), qPrintable(server.failure()));
         QVERIFY(server.isRunning());
@@ -70,27 +47,29 @@ void PrivateServerTest::keepsItsDataAcrossACrashAndEndsWithTheObject()
 
         const QString url = server.url(QStringLiteral("stock"));
         {
-            const Connection connection = connectTo(url);
-            QVERIFY2(PQstatus(connection.get()) == CONNECTION_OK, PQerrorMessage(connection.get()));
-            QCOMPARE(valueOf(connection.get(), "select 1"), QStringLiteral("1"));
-            QCOMPARE(valueOf(connection.get(), "select current_database()"), QStringLiteral("stock"));
-            QCOMPARE(valueOf(connection.get(), "show listen_addresses"), QString());
-            QVERIFY(execute(connection.get(), "create table kept (n integer); insert into kept values (7)"));
+            ServerSession connection(url);
+            QVERIFY2(connection.isOpen(), qPrintable(connection.error()));
+            QCOMPARE(connection.value(QStringLiteral("select 1")), QStringLiteral("1"));
+            QCOMPARE(connection.value(QStringLiteral("select current_database()")), QStringLiteral("stock"));
+            QCOMPARE(connection.value(QStringLiteral("select current_setting('listen_addresses') = ''")),
+                     QStringLiteral("t"));
+            QVERIFY2(connection.run(QStringLiteral("create table kept (n integer); insert into kept values (7)")),
+                     qPrintable(connection.error()));
         }
 
         server.stop();
         QVERIFY(!server.isRunning());
-        QCOMPARE(PQstatus(connectTo(url).get()), CONNECTION_BAD);
+        QVERIFY(!ServerSession(url).isOpen());
 
         QVERIFY2(server.start(), qPrintable(server.failure()));
         QVERIFY(server.isRunning());
-        client = connectTo(url);
-        QVERIFY2(PQstatus(client.get()) == CONNECTION_OK, PQerrorMessage(client.get()));
-        QCOMPARE(valueOf(client.get(), "select n from kept"), QStringLiteral("7"));
+        client = ServerSession(url);
+        QVERIFY2(client.isOpen(), qPrintable(client.error()));
+        QCOMPARE(client.value(QStringLiteral("select n from kept")), QStringLiteral("7"));
 
         folder = server.dataFolder();
         postmaster = postmasterOf(folder);
-        backend = valueOf(client.get(), "select pg_backend_pid()").toInt();
+        backend = client.value(QStringLiteral("select pg_backend_pid()")).toInt();
         QVERIFY(postmaster > 0 && processExists(postmaster));
         QVERIFY(backend > 0 && processExists(backend));
     }

@@ -4,6 +4,7 @@
 #include "tests/stock/vouchers/voucherfixture.h"
 #include "tests/support/filecontents.h"
 #include "tests/support/privateserver.h"
+#include "tests/support/serversession.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -12,44 +13,12 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <libpq-fe.h>
-#include <memory>
 #include <thread>
 
 // The server goes away while a voucher is being saved: the storekeeper is told why, keeps the
 // voucher as typed, and saves it once the server is back, once.
 
 namespace {
-
-// A connection of the test's own to the fixture's database, beside the program's.
-class Session {
-public:
-    explicit Session(const QString& url) : connection_(PQconnectdb(url.toUtf8().constData()), &PQfinish) {}
-
-    bool isOpen() const { return PQstatus(connection_.get()) == CONNECTION_OK; }
-    QString error() const { return QString::fromUtf8(PQerrorMessage(connection_.get())).trimmed(); }
-
-    // Runs `sql`; false with error() when the server refuses it.
-    bool run(const QString& sql)
-    {
-        const std::unique_ptr<PGresult, decltype(&PQclear)> result(PQexec(connection_.get(), sql.toUtf8().constData()),
-                                                                   &PQclear);
-        const ExecStatusType status = PQresultStatus(result.get());
-        return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
-    }
-    // The first value of the first row `sql` returns; empty when none or refused.
-    QString value(const QString& sql)
-    {
-        const std::unique_ptr<PGresult, decltype(&PQclear)> result(PQexec(connection_.get(), sql.toUtf8().constData()),
-                                                                   &PQclear);
-        if (PQresultStatus(result.get()) != PGRES_TUPLES_OK || PQntuples(result.get()) == 0)
-            return {};
-        return QString::fromUtf8(PQgetvalue(result.get(), 0, 0));
-    }
-
-private:
-    std::unique_ptr<PGconn, decltype(&PQfinish)> connection_;
-};
 
 // The server's process, as it wrote it into its data folder.
 pid_t serverProcess()
@@ -91,7 +60,7 @@ void TestLostServer::serverStopsWhileAVoucherIsSaved()
 
     // The line's insert waits inside the server until the server is stopped.
     {
-        Session admin(v.fx.serverUrl());
+        ServerSession admin(v.fx.serverUrl());
         QVERIFY2(admin.isOpen(), qPrintable(admin.error()));
         QVERIFY2(admin.run(QStringLiteral("create function ck0.hold() returns trigger language plpgsql as "
                                           "'begin perform pg_sleep(60); return new; end'")),
@@ -108,7 +77,7 @@ void TestLostServer::serverStopsWhileAVoucherIsSaved()
     std::atomic<bool> saveReturned = false;
     std::atomic<bool> stoppedWhileWaiting = false;
     std::thread stopper([url = v.fx.serverUrl(), server, &saveReturned, &stoppedWhileWaiting] {
-        Session watch(url);
+        ServerSession watch(url);
         while (!saveReturned) {
             if (watch.value(QStringLiteral("select count(*) from pg_stat_activity where wait_event = 'PgSleep'")) ==
                 QStringLiteral("1")) {
@@ -138,7 +107,7 @@ void TestLostServer::serverStopsWhileAVoucherIsSaved()
     // Back again, without the trigger, the same voucher saves once.
     QVERIFY2(WarehouseFixture::server().start(), qPrintable(WarehouseFixture::server().failure()));
     {
-        Session admin(v.fx.serverUrl());
+        ServerSession admin(v.fx.serverUrl());
         QVERIFY2(admin.run(QStringLiteral("drop trigger hold on ck0.入出库表")), qPrintable(admin.error()));
     }
     QTest::mouseClick(v.form.Command2, Qt::LeftButton);

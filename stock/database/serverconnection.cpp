@@ -16,10 +16,15 @@ namespace {
 std::atomic<int> connectionCounter{0};
 
 // The server's own words, first line: what a storekeeper can pass on to whoever keeps it.
+QString serverReason(const QString& text)
+{
+    const QString reason = text.trimmed().section(u'\n', 0, 0).trimmed();
+    return reason.isEmpty() ? QStringLiteral("数据库服务器没有给出原因。") : reason;
+}
+
 QString serverReason(const char* text)
 {
-    const QString reason = QString::fromUtf8(text).trimmed().section(u'\n', 0, 0).trimmed();
-    return reason.isEmpty() ? QStringLiteral("数据库服务器没有给出原因。") : reason;
+    return serverReason(QString::fromUtf8(text));
 }
 
 } // namespace
@@ -65,7 +70,7 @@ QString ServerConnection::schemaName() const
 void ServerConnection::connect()
 {
     if (!db_.open()) {
-        const QString reason = serverReason(engineError(db_.lastError()).reason().toUtf8().constData());
+        const QString reason = serverReason(engineError(db_.lastError()).reason());
         throw DatabaseError(QStringLiteral("无法连接数据库服务器 %1：%2").arg(setting_.url, reason));
     }
     // The driver hands out the client library's connection under the library's type name
